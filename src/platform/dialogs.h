@@ -1,0 +1,104 @@
+// The one road for every message box, question and file, folder or colour
+// dialog. The core asks through these functions; the UI installs a responder
+// that shows real dialogs, and tests install a ScriptedResponder that answers
+// from a script and records what was asked, so no test ever blocks.
+// Without any responder a message is written to stderr and the default answer
+// is given (OK; Cancel for dialogs).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class MsgIcon { kNone, kError, kWarning, kInfo, kQuestion };
+enum class MsgButtons { kOk, kOkCancel, kYesNo, kYesNoCancel };
+enum class MsgAnswer { kOk, kCancel, kYes, kNo };
+
+struct MessageRequest {
+  std::string text;     // UTF-8
+  std::string caption;  // empty: the application title
+  MsgIcon icon = MsgIcon::kNone;
+  MsgButtons buttons = MsgButtons::kOk;
+};
+
+enum class FileDialogKind { kOpen, kSave, kFolder };
+
+struct FileDialogRequest {
+  FileDialogKind kind = FileDialogKind::kOpen;
+  std::string title;
+  std::string initial_folder;  // may be empty
+  std::string initial_name;    // file dialogs only
+  // Filter pairs as the UI shows them: label, then patterns separated by ';' ("*.csv").
+  std::vector<std::pair<std::string, std::string>> filters;
+  bool confirm_overwrite = true;  // save dialogs
+};
+
+struct ColourDialogRequest {
+  std::uint32_t initial = 0;  // 0x00BBGGRR
+};
+
+class DialogResponder {
+ public:
+  virtual ~DialogResponder() = default;
+  virtual MsgAnswer Message(const MessageRequest& req) = 0;
+  // The chosen path, or nullopt when cancelled.
+  virtual std::optional<std::string> FileDialog(const FileDialogRequest& req) = 0;
+  // The chosen colour 0x00BBGGRR, or nullopt when cancelled.
+  virtual std::optional<std::uint32_t> ColourDialog(const ColourDialogRequest& req) = 0;
+};
+
+// Installs the responder every later call goes to (not owned); null restores the default.
+void SetDialogResponder(DialogResponder* responder);
+DialogResponder* GetDialogResponder();
+// The caption used when a request gives none (the application title).
+void SetApplicationTitle(const std::string& title);
+const std::string& ApplicationTitle();
+
+MsgAnswer ShowMessage(const std::string& text, MsgIcon icon = MsgIcon::kError,
+                      MsgButtons buttons = MsgButtons::kOk);
+MsgAnswer ShowMessage(const MessageRequest& req);
+std::optional<std::string> RunFileDialog(const FileDialogRequest& req);
+std::optional<std::uint32_t> RunColourDialog(const ColourDialogRequest& req);
+
+// A responder for tests: answers from queues (when a queue is empty it gives the
+// default answer) and records every request.
+class ScriptedResponder : public DialogResponder {
+ public:
+  ScriptedResponder();  // installs itself
+  ~ScriptedResponder() override;  // restores the responder that was there before
+
+  std::deque<MsgAnswer> answers;
+  std::deque<std::optional<std::string>> file_answers;
+  std::deque<std::optional<std::uint32_t>> colour_answers;
+
+  std::vector<MessageRequest> messages;
+  std::vector<FileDialogRequest> file_requests;
+
+  MsgAnswer Message(const MessageRequest& req) override;
+  std::optional<std::string> FileDialog(const FileDialogRequest& req) override;
+  std::optional<std::uint32_t> ColourDialog(const ColourDialogRequest& req) override;
+
+ private:
+  DialogResponder* previous_;
+};
+
+// Long work reports through this; the UI implements it over its progress
+// controls and the message pump. Null sinks are allowed everywhere.
+class ProgressSink {
+ public:
+  virtual ~ProgressSink() = default;
+  // Text for the status line or the dialog; may be empty.
+  virtual void Status(const std::string& text) {}
+  // done of total items; total 0 means unknown.
+  virtual void Progress(std::int64_t done, std::int64_t total) {}
+  // Lets events through between items (the message pump); true when the user asked to stop.
+  virtual bool ShouldStop() { return false; }
+  // The wait cursor on or off.
+  virtual void Busy(bool on) {}
+};
+
+}  // namespace platform
