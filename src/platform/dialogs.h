@@ -3,7 +3,7 @@
 // that shows real dialogs, and tests install a ScriptedResponder that answers
 // from a script and records what was asked, so no test ever blocks.
 // Without any responder a message is written to stderr and the default answer
-// is given (OK; Cancel for dialogs).
+// is given (see DefaultAnswer; Cancel for dialogs).
 #pragma once
 
 #include <cstdint>
@@ -58,6 +58,11 @@ DialogResponder* GetDialogResponder();
 void SetApplicationTitle(const std::string& title);
 const std::string& ApplicationTitle();
 
+// The answer given without a responder (and by a ScriptedResponder with an empty
+// queue): OK for a plain message, otherwise the answer that changes nothing
+// (Cancel, or No for a yes/no question), so that no unattended run confirms anything.
+MsgAnswer DefaultAnswer(MsgButtons buttons);
+
 MsgAnswer ShowMessage(const std::string& text, MsgIcon icon = MsgIcon::kError,
                       MsgButtons buttons = MsgButtons::kOk);
 MsgAnswer ShowMessage(const MessageRequest& req);
@@ -77,6 +82,7 @@ class ScriptedResponder : public DialogResponder {
 
   std::vector<MessageRequest> messages;
   std::vector<FileDialogRequest> file_requests;
+  std::vector<ColourDialogRequest> colour_requests;
 
   MsgAnswer Message(const MessageRequest& req) override;
   std::optional<std::string> FileDialog(const FileDialogRequest& req) override;

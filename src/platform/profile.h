@@ -39,7 +39,8 @@ class ProfileStore {
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
   // Writes the document when it changed since the last save; false when the file
-  // could not be written (the old file is then untouched).
+  // could not be written (the old file is then untouched), and false without
+  // writing when Open found the file but could not read it.
   bool Save();
   // The document as it would be written (LF line ends).
   std::string Text() const;

@@ -1,0 +1,24 @@
+#include "platform/pump.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int g_calls = 0;
+int CountingPump() {
+  ++g_calls;
+  return 7;
+}
+
+TEST(CorePump, CallsWhatTheUiInstalledElseNothing) {
+  platform::SetMessagePump(nullptr);
+  EXPECT_EQ(platform::PumpMessages(), 0);
+  platform::SetMessagePump(&CountingPump);
+  EXPECT_EQ(platform::PumpMessages(), 0);
+  EXPECT_EQ(g_calls, 1);
+  platform::SetMessagePump(nullptr);
+  EXPECT_EQ(platform::PumpMessages(), 0);
+  EXPECT_EQ(g_calls, 1);
+}
+
+}  // namespace
