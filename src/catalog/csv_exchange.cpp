@@ -1,0 +1,522 @@
+// CSV export and import of the catalogue's metadata, the plain-text listing,
+// the exit backup and the line helpers. Files are written whole through a
+// temporary file and a rename, so a failed or interrupted export leaves the
+// previous file as it was. Imported titles and keywords are cleaned (control
+// characters become blanks, bytes that are not UTF-8 are read as Latin-1);
+// paths are matched by exact bytes.
+#include "catalog/csv_exchange.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "catalog/picture_db.h"
+#include "platform/dialogs.h"
+#include "platform/file_io.h"
+#include "platform/local_time.h"
+#include "platform/path_order.h"
+#include "platform/program_folder.h"
+#include "platform/safe_files.h"
+#include "platform/text.h"
+
+namespace catalog {
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+// The header line shown in the "Read Header error" message is cut to this.
+constexpr std::size_t kMaxHeaderShown = 1000;
+constexpr std::size_t kWriteChunk = 1 << 20;
+
+// The wait cursor for the length of a scope.
+class BusyScope {
+ public:
+  explicit BusyScope(platform::ProgressSink* sink) : sink_(sink) {
+    if (sink_) sink_->Busy(true);
+  }
+  ~BusyScope() {
+    if (sink_) sink_->Busy(false);
+  }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  platform::ProgressSink* sink_;
+};
+
+void SetStatus(platform::ProgressSink* sink, const std::string& text) {
+  if (sink) sink->Status(text);
+}
+
+// A text file written in chunks to a temporary file and renamed over the
+// target only when every byte went out.
+class TextFileWriter {
+ public:
+  bool Open(const std::string& path) { return file_.Open(path); }
+  void Append(std::string_view text) {
+    buffer_.append(text);
+    if (buffer_.size() >= kWriteChunk) Drain();
+  }
+  bool Commit() {
+    Drain();
+    if (!ok_) {
+      file_.Abort();
+      return false;
+    }
+    return file_.Commit(true) == platform::FileOpResult::kOk;
+  }
+
+ private:
+  void Drain() {
+    if (ok_ && !buffer_.empty()) ok_ = file_.Write(buffer_);
+    buffer_.clear();
+  }
+  platform::AtomicFile file_;
+  std::string buffer_;
+  bool ok_ = true;
+};
+
+bool NeedsQuotes(std::string_view field) {
+  return field.find_first_of(",\r\n") != std::string_view::npos;
+}
+
+// Length of the well-formed UTF-8 sequence at s[i], or 0 when there is none.
+std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(s[i]);
+  std::size_t len = 0;
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) len = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF) len = 3;
+  else if (lead >= 0xF0 && lead <= 0xF4) len = 4;
+  else return 0;
+  if (i + len > s.size()) return 0;
+  return platform::IsValidUtf8(s.substr(i, len)) ? len : 0;
+}
+
+// Text taken from a CSV file into a title or keywords: every control
+// character becomes a blank (line breaks would split the side files' lines),
+// and a byte that is not part of well-formed UTF-8 is read as Latin-1.
+std::string CleanImportedText(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const std::size_t len = Utf8SequenceLength(s, i);
+    if (len == 1) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      out.push_back(c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c));
+      ++i;
+    } else if (len > 1) {
+      out.append(s.substr(i, len));
+      i += len;
+    } else {
+      platform::AppendUtf8(out, static_cast<unsigned char>(s[i]));
+      ++i;
+    }
+  }
+  return out;
+}
+
+// Reads a CSV file record by record. A record ends at the first line feed
+// outside a quoted field; its CR before the line feed is dropped. When the file
+// ends inside a quoted field, or a quoted field grows past kMaxRecordBytes, the
+// quote is taken as unterminated: the record is its first line alone and
+// reading goes on with the next line. A line longer than kMaxRecordBytes is
+// read past and reported as too long, so memory stays bounded whatever the
+// file holds.
+class CsvRecordReader {
+ public:
+  static constexpr std::size_t kMaxRecordBytes = 16u << 20;
+
+  explicit CsvRecordReader(std::FILE* file) : file_(file) {}
+
+  // The next physical line without its line end; false at the end of the file.
+  // `too_long` is set for a line cut at kMaxRecordBytes.
+  bool NextLine(std::string& line, bool& too_long) {
+    line.clear();
+    too_long = false;
+    int c = getc_unlocked(file_);
+    if (c == EOF) return false;
+    for (; c != EOF && c != '\n'; c = getc_unlocked(file_)) {
+      if (too_long) continue;
+      if (line.size() == kMaxRecordBytes) {
+        too_long = true;
+        line.clear();
+        continue;
+      }
+      line.push_back(static_cast<char>(c));
+    }
+    return true;
+  }
+
+  // The next record; false at the end of the file. `too_long` as for NextLine.
+  bool NextRecord(std::string& record, bool& too_long) {
+    if (!NextLine(record, too_long)) return false;
+    if (too_long) return true;
+    State state = State::kFieldStart;
+    Scan(record, state);
+    if (state == State::kQuoted) {
+      const off_t after_first = ftello(file_);
+      const std::size_t first_size = record.size();
+      std::string more;
+      bool more_too_long = false;
+      while (state == State::kQuoted) {
+        if (!NextLine(more, more_too_long) || more_too_long ||
+            record.size() + 1 + more.size() > kMaxRecordBytes) {
+          // Unterminated: the first line alone, then on from the line after it.
+          record.resize(first_size);
+          if (after_first < 0 || fseeko(file_, after_first, SEEK_SET) != 0) {
+            std::fseek(file_, 0, SEEK_END);
+          }
+          break;
+        }
+        record.push_back('\n');
+        record.append(more);
+        Scan(more, state);
+      }
+    }
+    if (!record.empty() && record.back() == '\r') record.pop_back();
+    return true;
+  }
+
+ private:
+  enum class State { kFieldStart, kPlain, kQuoted };
+
+  // Follows the quoting through one line of the record; a quote at the end of
+  // the line is followed by the line feed, so it always closes its field.
+  static void Scan(std::string_view text, State& state) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (state == State::kQuoted) {
+        if (c == '"') {
+          if (i + 1 < text.size() && text[i + 1] == '"') {
+            ++i;
+          } else {
+            state = State::kPlain;
+          }
+        }
+      } else if (c == ',') {
+        state = State::kFieldStart;
+      } else if (state == State::kFieldStart) {
+        state = c == '"' ? State::kQuoted : State::kPlain;
+      }
+    }
+  }
+
+  std::FILE* file_;
+};
+
+// Closes a C stream when the scope ends.
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+
+std::string JoinKeywords(const std::vector<std::string>& keywords) {
+  std::string out;
+  for (std::size_t i = 0; i < keywords.size(); ++i) {
+    if (i > 0) out.push_back(' ');
+    out.append(keywords[i]);
+  }
+  return out;
+}
+
+// The final component of a path has an extension (a dot after its first byte).
+bool NameHasExtension(std::string_view path) {
+  const std::size_t slash = path.rfind(platform::kPathSep);
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  return name.size() > 1 && name.find('.', 1) != std::string_view::npos;
+}
+
+std::optional<std::string> AskPath(platform::FileDialogKind kind, const char* name,
+                                   const char* extension, const char* label) {
+  platform::FileDialogRequest req;
+  req.kind = kind;
+  req.initial_name = name;
+  const std::string ext = extension;
+  // GTK filters are case-sensitive and "*.*" would hide names without a dot.
+  req.filters = {{label, "*." + ext + ";*." + platform::AsciiUpperCopy(ext)}, {"All(*.*)", "*"}};
+  req.confirm_overwrite = kind == platform::FileDialogKind::kSave;
+  std::optional<std::string> chosen = platform::RunFileDialog(req);
+  if (!chosen || chosen->empty()) return std::nullopt;
+  if (kind == platform::FileDialogKind::kSave && !NameHasExtension(*chosen)) {
+    // The dialog asked about the name as typed; the name with the extension
+    // is another file, so replacing it is asked here.
+    chosen->append(".").append(ext);
+    if (platform::FileExists(*chosen)) {
+      const std::string question = *chosen + " already exists.\nDo you want to replace it?";
+      if (platform::ShowMessage(question, platform::MsgIcon::kWarning,
+                                platform::MsgButtons::kYesNo) != platform::MsgAnswer::kYes) {
+        return std::nullopt;
+      }
+    }
+  }
+  return chosen;
+}
+
+}  // namespace
+
+void SplitString(std::string_view text, std::string_view delimiter, std::vector<std::string>& out) {
+  out.clear();
+  if (text.empty()) return;
+  if (delimiter.empty()) {
+    out.emplace_back(text);
+    return;
+  }
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t at = text.find(delimiter, from);
+    if (at == std::string_view::npos) {
+      out.emplace_back(text.substr(from));
+      return;
+    }
+    out.emplace_back(text.substr(from, at - from));
+    from = at + delimiter.size();
+  }
+}
+
+void SplitString(std::string_view text, char delimiter, std::vector<std::string>& out) {
+  SplitString(text, std::string_view(&delimiter, 1), out);
+}
+
+bool MakeCsvLine(std::string& out, const std::vector<std::string>& fields) {
+  out.clear();
+  if (fields.size() == 1 && fields[0].empty()) {
+    out = "\"\"";
+    return true;
+  }
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out.push_back(',');
+    const std::string& field = fields[i];
+    if (field.find('"') != std::string::npos) {
+      out.push_back('"');
+      for (char c : field) {
+        if (c == '"') out.push_back('"');
+        out.push_back(c);
+      }
+      out.push_back('"');
+    } else if (NeedsQuotes(field)) {
+      out.push_back('"');
+      out.append(field);
+      out.push_back('"');
+    } else {
+      out.append(field);
+    }
+  }
+  return true;
+}
+
+int SplitCsvLine(std::string_view line, std::vector<std::string>& out) {
+  out.clear();
+  if (line.empty()) return 0;
+  const std::size_t n = line.size();
+  std::size_t i = 0;
+  while (true) {
+    std::string field;
+    if (i < n && line[i] == '"') {
+      ++i;
+      while (i < n) {
+        if (line[i] == '"') {
+          if (i + 1 < n && line[i + 1] == '"') {
+            field.push_back('"');
+            i += 2;
+          } else {
+            ++i;
+            break;
+          }
+        } else {
+          field.push_back(line[i++]);
+        }
+      }
+      // Text after the closing quote, up to the comma, stays with the field.
+      const std::size_t comma = line.find(',', i);
+      const std::size_t stop = comma == std::string_view::npos ? n : comma;
+      field.append(line.substr(i, stop - i));
+      i = stop;
+    } else {
+      const std::size_t comma = line.find(',', i);
+      const std::size_t stop = comma == std::string_view::npos ? n : comma;
+      field.assign(line.substr(i, stop - i));
+      i = stop;
+    }
+    out.push_back(std::move(field));
+    if (i >= n) break;
+    ++i;  // the comma; a comma at the very end gives a last empty field
+  }
+  return static_cast<int>(out.size());
+}
+
+bool CPictureDb::ExportCsv(const std::string& path) {
+  if (!m_Connected) return false;
+  BusyScope busy(m_Progress);
+  RestorePaths();
+  TextFileWriter writer;
+  if (!writer.Open(path)) return false;
+  std::string line;
+  MakeCsvLine(line, {"FULLPATH", "CAPTION", "KEYWORDS", "STARS", "OPENCOUNT"});
+  writer.Append(line);
+  writer.Append("\n");
+  std::vector<std::string> fields(5);
+  for (const DbRecord& record : m_Records) {
+    if (record.m_Kind != kKindPicture && record.m_Kind != kKindOtherFile) continue;
+    fields[0] = record.m_Path;
+    fields[1] = record.m_Title;
+    fields[2] = JoinKeywords(record.m_Keywords);
+    fields[3] = std::to_string(record.Rating());
+    fields[4] = std::to_string(record.m_OpenCount);
+    MakeCsvLine(line, fields);
+    writer.Append(line);
+    writer.Append("\n");
+  }
+  if (!writer.Commit()) return false;
+  Flush();
+  return true;
+}
+
+bool CPictureDb::ImportCsv(const std::string& path, platform::ProgressSink* progress) {
+  if (!progress) progress = m_Progress;
+  if (!m_Connected) return false;
+  BusyScope busy(progress);
+  RestorePaths();
+  Flush();
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rbe"));
+  if (!file) return false;
+  CsvRecordReader reader(file.get());
+  std::string header;
+  bool too_long = false;
+  reader.NextLine(header, too_long);
+  if (std::string_view(header).substr(0, kUtf8Bom.size()) == kUtf8Bom) {
+    header.erase(0, kUtf8Bom.size());
+  }
+  if (!header.empty() && header.back() == '\r') header.pop_back();
+  int columns = 0;
+  if (header == kCsvHeader5) {
+    columns = 5;
+  } else if (header == kCsvHeader3) {
+    columns = 3;
+  } else {
+    const std::string shown =
+        platform::SanitizeUtf8(std::string_view(header).substr(0, kMaxHeaderShown));
+    platform::ShowMessage("Read Header error\n" + shown, platform::MsgIcon::kNone);
+    return false;
+  }
+  SetStatus(progress, platform::Format("Importing CSV file(%d)...", columns));
+
+  MarkResort();
+  SortByPath();
+
+  std::vector<std::string> fields;
+  std::vector<std::string> keywords;
+  int count = 0;
+  std::string record_text;
+  while (reader.NextRecord(record_text, too_long)) {
+    if (too_long || SplitCsvLine(record_text, fields) != columns) continue;
+    if (fields[0].empty()) continue;  // would match a record whose path is unknown
+    const int index = FindPathSorted(fields[0]);
+    if (index < 0) continue;
+    DbRecord record;
+    if (!GetRecord(index, record)) continue;
+    if (columns == 5) {
+      const auto stars = static_cast<unsigned>(platform::ParseInt(fields[3]));
+      record.m_Flags = static_cast<std::uint8_t>((record.m_Flags & ~kFlagRatingMask) |
+                                                 ((stars << 1) & kFlagRatingMask));
+      const auto opened = static_cast<unsigned>(platform::ParseInt(fields[4]));
+      record.m_OpenCount = static_cast<std::uint16_t>(opened & 0xFFFFu);
+    }
+    record.m_Title = CleanImportedText(fields[1]);
+    SplitString(CleanImportedText(fields[2]), ' ', keywords);
+    record.m_Keywords = keywords;
+    SetRecord(index, record);
+    ++count;
+    if (progress) progress->Status(platform::Format("Line %d: %s", count, record.m_Path.c_str()));
+  }
+
+  SetStatus(progress, "Finishing...");
+  MarkResort();
+  Flush();
+  SetStatus(progress, "");
+  return true;
+}
+
+bool CPictureDb::ExportPlainText(const std::string& path) {
+  if (!m_Connected) return false;
+  BusyScope busy(m_Progress);
+  RestorePaths();
+  TextFileWriter writer;
+  if (!writer.Open(path)) return false;
+  const int total = GetRecordCount();
+  for (int i = 0; i < total; ++i) {
+    const DbRecord& record = m_Records[static_cast<std::size_t>(i)];
+    if (record.IsNote()) continue;
+    std::tm tm{};
+    int year = 0, month = 0, day = 0, hour = -1, minute = -1, second = -1;
+    if (platform::ToLocalTime(record.m_Time, tm)) {
+      year = tm.tm_year + 1900;
+      month = tm.tm_mon + 1;
+      day = tm.tm_mday;
+      hour = tm.tm_hour;
+      minute = tm.tm_min;
+      second = tm.tm_sec;
+    }
+    writer.Append(platform::Format("Number: %d/%d\n", i + 1, total));
+    writer.Append("Fullpath:");
+    writer.Append(record.m_Path);
+    writer.Append(platform::Format("\nDate: %4d.%02d.%02d %02d:%02d:%02d\n", year, month, day,
+                                   hour, minute, second));
+    writer.Append("Title: ");
+    writer.Append(record.m_Title);
+    writer.Append("\nKeywords: ");
+    for (const std::string& keyword : record.m_Keywords) {
+      writer.Append(keyword);
+      writer.Append(" ");
+    }
+    writer.Append("\n\n");
+  }
+  if (!writer.Commit()) return false;
+  Flush();
+  return true;
+}
+
+std::optional<std::string> AskCsvExportPath() {
+  return AskPath(platform::FileDialogKind::kSave, kCsvDefaultName, "csv", "CSV File(*.csv)");
+}
+
+std::optional<std::string> AskCsvImportPath() {
+  return AskPath(platform::FileDialogKind::kOpen, kCsvDefaultName, "csv", "CSV File(*.csv)");
+}
+
+std::optional<std::string> AskTextExportPath() {
+  return AskPath(platform::FileDialogKind::kSave, kTextDefaultName, "txt", "Text File(*.txt)");
+}
+
+bool RunExportCsvCommand(CPictureDb& db) {
+  const std::optional<std::string> path = AskCsvExportPath();
+  return path && db.ExportCsv(*path);
+}
+
+bool RunImportCsvCommand(CPictureDb& db, platform::ProgressSink* progress) {
+  const std::optional<std::string> path = AskCsvImportPath();
+  return path && db.ImportCsv(*path, progress);
+}
+
+bool RunExportPlainTextCommand(CPictureDb& db) {
+  const std::optional<std::string> path = AskTextExportPath();
+  return path && db.ExportPlainText(*path);
+}
+
+std::string ExitBackupPath() { return platform::ProgramFolder() + kCsvBackupName; }
+
+bool WriteExitBackup(CPictureDb& db) {
+  if (!db.IsConnected()) return false;
+  return db.ExportCsv(ExitBackupPath());
+}
+
+}  // namespace catalog

@@ -1,0 +1,459 @@
+// The catalogue's life: creating missing files, connecting (with the old-index
+// conversion and its time-stamped backup), saving the file set, flushing,
+// resetting the data file and the exit sequence; and the atlas bookkeeping.
+// Whole files are read into memory and parsed there; every save goes through
+// one SaveSet, so the index and its side files change together or not at all.
+#include "catalog/picture_db.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+
+#include "catalog/data_block.h"
+#include "catalog/save_set.h"
+#include "catalog/side_files.h"
+#include "platform/dialogs.h"
+#include "platform/file_io.h"
+#include "platform/local_time.h"
+#include "platform/safe_files.h"
+#include "platform/text.h"
+#include "shell/message_texts.h"
+
+namespace catalog {
+
+namespace {
+
+// The wait cursor for the length of a scope.
+class BusyScope {
+ public:
+  explicit BusyScope(platform::ProgressSink* sink) : sink_(sink) {
+    if (sink_ != nullptr) sink_->Busy(true);
+  }
+  ~BusyScope() {
+    if (sink_ != nullptr) sink_->Busy(false);
+  }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  platform::ProgressSink* sink_;
+};
+
+void Say(const std::string& text) { platform::ShowMessage(text, platform::MsgIcon::kNone); }
+void Warn(const std::string& text) { platform::ShowMessage(text, platform::MsgIcon::kWarning); }
+
+// "YYYYMMDD_HHMMSS" of a C time in local time; zeros when it has no local form.
+std::string Stamp(std::int64_t t) {
+  std::tm tm{};
+  if (!platform::ToLocalTime(t, tm)) {
+    return "00000000_000000";
+  }
+  return platform::Format("%04d%02d%02d_%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1,
+                          tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
+
+std::int64_t FileSize(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+}  // namespace
+
+CPictureDb::CPictureDb() { ResetThumbnailSlots(); }
+
+CPictureDb::~CPictureDb() {
+  if (m_Connected) Close();
+  CloseDataFile();
+  FreeAllRecords();
+}
+
+void CPictureDb::SetFolder(const std::string& folder) {
+  m_Folder = folder;
+  if (m_Folder.empty()) m_Folder = "./";
+  if (m_Folder.back() != '/') m_Folder += '/';
+}
+
+bool CPictureDb::CreateFiles() {
+  // A half-done save decides which files are there.
+  RecoverFileSet(m_Folder);
+  const std::string index_path = IndexPath();
+  const std::string data_path = m_Folder + kDataFileName;
+  const bool have_index = platform::FileExists(index_path);
+  const bool have_data = platform::FileExists(data_path);
+
+  if (have_index && !have_data) {
+    // Records point into the missing data file: an empty one would make new
+    // blocks land where old records still point.
+    const std::optional<std::vector<std::uint8_t>> bytes = platform::ReadFileBytes(index_path);
+    DbFileHeader header;
+    const bool has_records =
+        !bytes || bytes->size() > kFileHeaderSize ||
+        (DecodeFileHeader(*bytes, header) && header.m_Count > 0);
+    if (has_records) {
+      Say("The catalogue's data file is missing:\n" + data_path +
+          "\nThe index still holds records, so no new data file was made.");
+      return false;
+    }
+  }
+  if (!have_index && have_data && FileSize(data_path) > static_cast<std::int64_t>(kFileHeaderSize)) {
+    // Thumbnail blocks without an index: keep them (their headers hold the
+    // paths) and start a new catalogue beside them.
+    const std::int64_t now = m_Clock ? m_Clock() : platform::Now();
+    const std::string aside = data_path + ".orphan-" + Stamp(now);
+    if (platform::RenameNoReplace(data_path, aside) != platform::FileOpResult::kOk) {
+      Say("The catalogue index is missing and its data file could not be moved aside:\n" +
+          data_path);
+      return false;
+    }
+    Say("The catalogue index was missing. Its data file was kept as\n" + aside +
+        "\nand a new, empty catalogue was made.");
+  }
+  if (!platform::FileExists(index_path) &&
+      !platform::WriteFileAtomic(index_path, EmptyIndexFile())) {
+    return false;
+  }
+  if (!platform::FileExists(data_path) && !platform::WriteFileAtomic(data_path, EmptyDataFile())) {
+    return false;
+  }
+  return true;
+}
+
+bool CPictureDb::Connect() {
+  BusyScope busy(m_Progress);
+  CloseDataFile();
+  FreeAllRecords();
+  m_Connected = false;
+  m_RejectedFiles.clear();
+  m_IndexHeader = DbFileHeader::NewIndex();
+
+  if (RecoverFileSet(m_Folder) == RecoverResult::kFailed) {
+    Say("Connect Error1\nThe last save of the catalogue in\n" + m_Folder +
+        "\ncould not be finished. Nothing was changed.");
+    return false;
+  }
+  const std::string index_path = IndexPath();
+  if (!ReadIntoBuffer(index_path)) {
+    Say("Connect Error1");
+    return false;
+  }
+  if (m_ReadBuffer.size() < kFileHeaderSize) {
+    Say("Connect Error2");
+    return false;
+  }
+  DbFileHeader header;
+  DecodeFileHeader(m_ReadBuffer, header);
+  const FileMagic magic = header.Magic();
+  if (magic == FileMagic::kOldIndex) {
+    const std::string question = shell::Msg(62283) + "\n" + header.MagicText() + "->" + kIndexMagic;
+    if (platform::ShowMessage(question, platform::MsgIcon::kQuestion, platform::MsgButtons::kYesNo) !=
+        platform::MsgAnswer::kYes) {
+      return false;
+    }
+    if (!DoConver1to2(index_path)) {
+      Say("DoConver1to2 Error");
+      return false;
+    }
+    if (!ReadIntoBuffer(index_path)) {
+      Say("DoConver1to2 Error2");
+      return false;
+    }
+    platform::ShowMessage(shell::Msg(62284), platform::MsgIcon::kInfo);
+  } else if (magic != FileMagic::kIndex) {
+    Say(index_path + "\nINDEX VERSION ERROR OCCURED:\nCurrent:" + header.MagicText() +
+        "\nRequired:" + kIndexMagic);
+    return false;
+  }
+  // One buffer serves the index and then each side file in turn.
+  const bool loaded = ConnectFromIndexBytes(m_ReadBuffer);
+  if (loaded) ReadSideFiles();
+  m_ReadBuffer = std::vector<std::uint8_t>();
+  if (!loaded) {
+    FreeAllRecords();
+    return false;
+  }
+  m_DataPath = m_Folder + kDataFileName;
+  if (!OpenDataFile()) {
+    FreeAllRecords();
+    return false;
+  }
+  m_Connected = true;
+  m_ResortFlag = true;
+  return true;
+}
+
+bool CPictureDb::ConnectFromIndexBytes(const std::vector<std::uint8_t>& bytes) {
+  DbFileHeader header;
+  if (!DecodeFileHeader(bytes, header) || header.m_HeaderSize < kFileHeaderSize ||
+      header.m_HeaderSize > bytes.size()) {
+    Say("Connect Error2");
+    return false;
+  }
+  if (header.Magic() != FileMagic::kIndex) {
+    Say(IndexPath() + "\nINDEX VERSION ERROR OCCURED:\nCurrent:" + header.MagicText() +
+        "\nRequired:" + kIndexMagic);
+    return false;
+  }
+  // Bound the count by the bytes really there.
+  const std::size_t room = (bytes.size() - header.m_HeaderSize) / kIndexRecordSize;
+  const std::size_t count = std::min<std::size_t>(header.m_Count, room);
+  if (count < header.m_Count) {
+    // Keep the damaged file before the next save replaces it; the records it
+    // does hold are loaded.
+    const std::string copy = IndexPath() + kDamagedSuffix;
+    const bool kept =
+        platform::CopyFileKeepTime(IndexPath(), copy, true) == platform::FileOpResult::kOk;
+    Say(platform::Format("The catalogue index is damaged: it announces %u records but holds %zu.\n"
+                         "The records it holds were loaded.",
+                         header.m_Count, count) +
+        (kept ? "\nA copy of the damaged index was kept as\n" + copy
+              : std::string("\nA copy of the damaged index could not be kept.")));
+  }
+  m_IndexHeader = header;
+  m_SideFileCount = header.m_Count;
+  m_Records.clear();
+  m_Records.reserve(count);
+  const std::uint8_t* p = bytes.data() + header.m_HeaderSize;
+  DbIndexRecord persistent;
+  for (std::size_t i = 0; i < count; ++i, p += kIndexRecordSize) {
+    DecodeIndexRecord(std::span<const std::uint8_t>(p, kIndexRecordSize), persistent);
+    m_Records.emplace_back(persistent);
+  }
+  return true;
+}
+
+void CPictureDb::ReadSideFiles() {
+  ReadKeywordFile();
+  ReadFileNameFile();
+  ReadTitleFile();
+  ReadColourFile();
+  if (!m_RejectedFiles.empty()) {
+    std::string list;
+    for (const std::string& name : m_RejectedFiles) list += "\n" + name;
+    Say("These catalogue files do not belong to the index and were not read:" + list +
+        "\nA copy of each was kept under its name followed by \"" + kRejectedSuffix + "\".");
+  }
+}
+
+bool CPictureDb::DoConver1to2(const std::string& index_path) {
+  BusyScope busy(m_Progress);
+  const std::int64_t now = m_Clock ? m_Clock() : platform::Now();
+  const std::string backup = index_path + "." + Stamp(now) + ".1to2.bak";
+  if (platform::CopyFileKeepTime(index_path, backup, true) != platform::FileOpResult::kOk) {
+    return false;
+  }
+  const std::optional<std::vector<std::uint8_t>> bytes = platform::ReadFileBytes(index_path);
+  if (!bytes) return false;
+  const std::optional<std::vector<std::uint8_t>> converted = ConvertOldIndexFile(*bytes);
+  if (!converted) return false;
+  // The side files keep their meaning: same records, same order.
+  if (!platform::WriteFileAtomic(index_path, *converted)) return false;
+  m_IndexHeader = DbFileHeader::NewIndex();
+  FreeAllRecords();
+  return true;
+}
+
+bool CPictureDb::SyncDataFile() {
+  if (m_DataFile < 0) return true;
+  return fdatasync(m_DataFile) == 0;
+}
+
+bool CPictureDb::WriteFileSet(const std::vector<DbRecord>& records,
+                              const std::string& new_data_file) {
+  // Blocks first: the index must never point at bytes that are not on disk.
+  if (!SyncDataFile()) return false;
+  const std::optional<std::vector<std::uint8_t>> index = EncodeIndexFile(m_IndexHeader, records);
+  if (!index) return false;
+  SaveSet set(m_Folder);
+  set.AddFile(kIndexFileName, std::string_view(reinterpret_cast<const char*>(index->data()),
+                                               index->size()));
+  set.AddFile(kKeywordFileName, EncodeKeywordFile(records));
+  set.AddFile(kFileNameFileName, EncodeFileNameFile(records));
+  set.AddFile(kTitleFileName, EncodeTitleFile(records));
+  set.AddFile(kColourFileName, EncodeColourFile(records));
+  if (!new_data_file.empty()) set.AddFinishedFile(new_data_file, kDataFileName);
+  if (set.Failed()) {
+    set.Abort();
+    return false;
+  }
+  CommitResult result = set.Commit();
+  if (result == CommitResult::kPending &&
+      RecoverFileSet(m_Folder) == RecoverResult::kFinished) {
+    result = CommitResult::kCommitted;
+  }
+  if (result != CommitResult::kCommitted) {
+    if (result == CommitResult::kPending && !new_data_file.empty()) {
+      // The open data file may no longer be the one the set names: stop here;
+      // the next connect finishes the set.
+      CloseDataFile();
+      m_Connected = false;
+    }
+    return false;
+  }
+  m_IndexHeader.m_Count = static_cast<std::uint32_t>(records.size());
+  m_SideFileCount = records.size();
+  return true;
+}
+
+bool CPictureDb::SaveIndex() {
+  if (!m_Connected) return false;
+  // The file-name file holds every path: fill the ones still empty.
+  FillEmptyPaths(nullptr);
+  return WriteFileSet(m_Records, std::string());
+}
+
+bool CPictureDb::CommitFileSet(const std::vector<DbRecord>& records,
+                               const std::string& new_data_file) {
+  if (!m_Connected) return false;
+  if (!WriteFileSet(records, new_data_file)) return false;
+  if (!new_data_file.empty()) {
+    CloseDataFile();
+    if (!OpenDataFile()) {
+      m_Connected = false;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CPictureDb::Flush() {
+  if (!m_Connected) return false;
+  if (!SaveIndex()) {
+    Warn(shell::Msg(62246));
+    return false;
+  }
+  m_ResortFlag = true;
+  ReleaseThumbnailSlots();
+  return true;
+}
+
+bool CPictureDb::ResetDataFile() {
+  // Only an empty, connected catalogue may lose its blocks.
+  if (!m_Connected || !m_Records.empty()) return false;
+  platform::AtomicFile fresh;
+  const std::vector<std::uint8_t> empty = EmptyDataFile();
+  if (!fresh.Open(m_Folder + kDataFileName) || !fresh.Write(empty.data(), empty.size()) ||
+      !fresh.Finish()) {
+    return false;
+  }
+  std::string temp = fresh.Release();
+  const std::size_t slash = temp.rfind('/');
+  if (slash != std::string::npos) temp.erase(0, slash + 1);
+  const bool ok = CommitFileSet(m_Records, temp);
+  if (!ok && platform::FileExists(m_Folder + temp)) unlink((m_Folder + temp).c_str());
+  m_ResortFlag = true;
+  return ok && m_Connected;
+}
+
+bool CPictureDb::Close() {
+  if (!m_Connected) return false;
+  RestorePaths();
+  if (IsPathOrderStale()) SortByPathFillingPaths(nullptr);
+  m_SortOrder = kOrderPath;
+  m_ResortFlag = false;
+  ReleaseThumbnailSlots();
+  RemoveDuplicatePaths();
+  const bool saved = SaveIndex();
+  m_Connected = false;
+  CloseDataFile();
+  if (!saved) {
+    Warn(shell::Msg(62243));
+    return false;
+  }
+  FreeAllRecords();
+  m_ResortFlag = true;
+  return true;
+}
+
+bool CPictureDb::OpenDataFile() {
+  m_DataPath = m_Folder + kDataFileName;
+  const int fd = open(m_DataPath.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  m_DataFile = fd;
+  return true;
+}
+
+void CPictureDb::CloseDataFile() {
+  if (m_DataFile >= 0) {
+    close(m_DataFile);
+    m_DataFile = -1;
+  }
+}
+
+void CPictureDb::FreeAllRecords() {
+  for (DbRecord& r : m_Records) {
+    delete[] r.m_Pixels;
+    r.m_Pixels = nullptr;
+  }
+  m_Records.clear();
+  m_Records.shrink_to_fit();
+  m_DecodedCount = 0;
+  m_AtlasCells.fill(-1);
+}
+
+// ---- atlas bookkeeping ----------------------------------------------------
+
+void CPictureDb::SetAtlasSize(int texture_size) {
+  m_AtlasSize = texture_size;
+  m_CellsPerSide = std::clamp(texture_size / 128, 0, 16);
+}
+
+int CPictureDb::ReleaseThumbnailSlots() {
+  for (int& entry : m_AtlasCells) {
+    if (entry >= 0 && IsValidIndex(entry)) {
+      DbRecord& r = m_Records[static_cast<std::size_t>(entry)];
+      r.m_AtlasColumn = kNoAtlasCell;
+      r.m_AtlasRow = kNoAtlasCell;
+    }
+    entry = -1;
+  }
+  return m_CellsPerSide * m_CellsPerSide;
+}
+
+void CPictureDb::ReleaseUnlistedSlots(const std::vector<int>& listed) {
+  std::array<bool, kMaxAtlasCells> keep{};
+  const int n = m_CellsPerSide;
+  for (int i : listed) {
+    if (!IsValidIndex(i)) continue;
+    const DbRecord& r = m_Records[static_cast<std::size_t>(i)];
+    if (r.m_AtlasColumn == kNoAtlasCell || r.m_AtlasRow == kNoAtlasCell) continue;
+    const int cell = r.m_AtlasRow * n + r.m_AtlasColumn;
+    if (cell >= 0 && cell < kMaxAtlasCells && m_AtlasCells[static_cast<std::size_t>(cell)] == i) {
+      keep[static_cast<std::size_t>(cell)] = true;
+    }
+  }
+  for (std::size_t c = 0; c < m_AtlasCells.size(); ++c) {
+    int& entry = m_AtlasCells[c];
+    if (keep[c] || entry < 0) continue;
+    if (IsValidIndex(entry)) {
+      DbRecord& r = m_Records[static_cast<std::size_t>(entry)];
+      r.m_AtlasColumn = kNoAtlasCell;
+      r.m_AtlasRow = kNoAtlasCell;
+    }
+    entry = -1;
+  }
+}
+
+void CPictureDb::ResetThumbnailSlots() {
+  m_AtlasCells.fill(-1);
+  for (DbRecord& r : m_Records) {
+    r.m_AtlasColumn = kNoAtlasCell;
+    r.m_AtlasRow = kNoAtlasCell;
+  }
+}
+
+void CPictureDb::MarkResort() {
+  m_ResortFlag = true;
+  ReleaseThumbnailSlots();
+}
+
+}  // namespace catalog

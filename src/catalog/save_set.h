@@ -1,0 +1,71 @@
+// The catalogue's files saved as one set: the index and its four side files
+// (and, for compaction, a new data file) are written as temporaries beside their
+// targets, each write and close checked and synced; then a commit marker naming
+// every temporary is put in place and the folder synced; then each temporary is
+// renamed over its target, the folder synced and the marker removed. A crash or
+// failure before the marker leaves the old set; after it, RecoverFileSet (run by
+// Connect) finishes the renames, so the next connect sees the whole new set.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace catalog {
+
+// The marker's name in the catalogue folder.
+inline constexpr char kCommitMarkerName[] = "morvu_save.commit";
+
+enum class CommitResult {
+  kFailed,     // nothing changed on disk: the old set is whole
+  kCommitted,  // the new set is in place
+  kPending,    // committed, but a rename failed: the next RecoverFileSet finishes it
+};
+
+class SaveSet {
+ public:
+  // `folder` ends with '/'.
+  explicit SaveSet(std::string folder);
+  ~SaveSet();  // removes the temporaries of a set that was not committed
+  SaveSet(const SaveSet&) = delete;
+  SaveSet& operator=(const SaveSet&) = delete;
+
+  // Writes `bytes` as the new content of `name` (a file name in the folder).
+  // False on any failure; the set then commits nothing.
+  bool AddFile(const std::string& name, std::string_view bytes);
+  // Joins a file the caller has already written, synced and closed in the
+  // folder (compaction's new data file) as the new content of `name`. The
+  // file is not removed when the set fails.
+  bool AddFinishedFile(const std::string& temp_name, const std::string& name);
+
+  bool Failed() const { return failed_; }
+  CommitResult Commit();
+  // Removes the temporaries written by AddFile.
+  void Abort();
+
+ private:
+  struct Entry {
+    std::string temp;    // file name in the folder
+    std::string target;  // file name in the folder
+    bool owned;          // written by AddFile (removed on abort)
+  };
+  std::string folder_;
+  std::vector<Entry> entries_;
+  bool failed_ = false;
+  bool done_ = false;
+};
+
+enum class RecoverResult {
+  kNothing,    // no set was half done
+  kFinished,   // a committed set was put in place
+  kRolledBack, // temporaries of an uncommitted set were removed
+  kFailed,     // a committed set could not be finished (or its marker is unreadable)
+};
+
+// Run before the catalogue files are read: finishes a committed set or removes
+// the temporaries of an uncommitted one. The files it knows are the set's
+// members (index, side files, data file) and the marker.
+RecoverResult RecoverFileSet(const std::string& folder);
+
+}  // namespace catalog

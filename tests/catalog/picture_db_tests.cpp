@@ -1,0 +1,502 @@
+// The catalogue's life cycle: creating, connecting, converting the old index,
+// saving, closing; golden file sets; and the cases where a damaged or missing
+// file must neither crash nor cost the user the catalogue.
+#include "catalog/picture_db.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include <gtest/gtest.h>
+
+#include "catalog/byte_helpers.h"
+#include "catalog/index_file.h"
+#include "catalog/picture_db_test_access.h"
+#include "catalog/side_files.h"
+#include "platform/safe_files.h"
+
+namespace catalog {
+namespace {
+
+using catalogtest::CatalogFixture;
+using catalogtest::Payload;
+using catalogtest::PictureRecord;
+using catalogtest::SizeOf;
+using testbytes::Bytes;
+using testbytes::Hex;
+
+std::string Text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+// The 256 bytes of a file header with a magic and a count.
+Bytes HeaderBytes(const char* magic, std::uint32_t count) {
+  Bytes b(256, 0);
+  testbytes::PlaceText(b, 0, magic);
+  b[8] = 0x00;
+  b[9] = 0x01;  // 256
+  b[12] = static_cast<std::uint8_t>(count);
+  b[13] = static_cast<std::uint8_t>(count >> 8);
+  b[14] = static_cast<std::uint8_t>(count >> 16);
+  b[15] = static_cast<std::uint8_t>(count >> 24);
+  return b;
+}
+
+class PictureDbLife : public CatalogFixture {};
+
+TEST_F(PictureDbLife, EmptyCatalogueIsCreatedConnectedAndClosedAsTheGoldenSet) {
+  ASSERT_TRUE(db_.CreateFiles());
+  EXPECT_EQ(folder_.Read(kIndexFileName),
+            Text(Hex("4D 4F 52 49 30 30 32 00  00 01 00 00  00 00 00 00")) + std::string(240, '\0'));
+  EXPECT_EQ(folder_.Read(kDataFileName),
+            Text(Hex("4D 4F 52 44 30 30 31 00  00 01 00 00  00 00 00 00")) + std::string(240, '\0'));
+  ASSERT_TRUE(db_.Connect());
+  EXPECT_EQ(db_.GetRecordCount(), 0);
+  EXPECT_TRUE(db_.Close());
+
+  EXPECT_EQ(folder_.Read(kIndexFileName).size(), 256u);
+  EXPECT_EQ(folder_.Read(kIndexFileName), Text(HeaderBytes("MORI002", 0)));
+  EXPECT_EQ(folder_.Read(kDataFileName), Text(HeaderBytes("MORD001", 0)));
+  EXPECT_EQ(folder_.Read(kKeywordFileName), "MORVU_KWD_001\n0\n");
+  EXPECT_EQ(folder_.Read(kFileNameFileName), "MORVU_FNM_001\n0\n");
+  EXPECT_EQ(folder_.Read(kTitleFileName), "MORVU_TTL_001\n0\n");
+  EXPECT_EQ(folder_.Read(kColourFileName),
+            Text(Hex("43 4C 32 00  00 00 00 00")) + std::string(264, '\0'));
+  // Nothing else is left behind: no temporaries, no marker.
+  EXPECT_EQ(folder_.Names(),
+            (std::vector<std::string>{kColourFileName, kDataFileName, kFileNameFileName,
+                                      kIndexFileName, kKeywordFileName, kTitleFileName}));
+  EXPECT_TRUE(dialogs_.messages.empty());
+}
+
+// Three records with a value in every field, added out of path order.
+class GoldenSet : public CatalogFixture {
+ protected:
+  void Build() {
+    OpenEmpty();
+    DbRecord c = PictureRecord("/pics/c.mov", 0, 40);
+    c.m_Kind = kKindOtherFile;
+    c.m_FileSize = 0xFFFFFFFFu;
+    c.m_OffsetX = -0.5f;
+    c.m_Rotation = -45.0f;
+    c.m_Flags = 0x01;
+    c.m_Width = 128;
+    c.m_Height = 128;
+    c.m_Z = 90.0f;
+    DbRecord a = PictureRecord("/pics/a.jpg", -86400, 20);
+    a.m_FileSize = 123456;
+    a.m_OffsetX = 1.5f;
+    a.m_OffsetY = -2.0f;
+    a.m_Rotation = 90.0f;
+    a.m_Flags = 0x0B;
+    a.m_Z = -5.0f;
+    a.m_OpenCount = 7;
+    a.m_Tilt = -85;
+    DbRecord b = PictureRecord("/pics/b b.jpg", 1700000000, 33);
+    b.m_FileSize = 999;
+    b.m_OffsetY = 0.25f;
+    b.m_Scale = 2.0f;
+    b.m_Flags = 0x04;
+    b.m_Width = 4000;
+    b.m_Height = 3000;
+    b.m_OpenCount = 65535;
+    b.m_Tilt = 12;
+    for (const DbRecord* r : {&c, &a, &b}) {
+      const auto payload = Payload(r->m_DataLength, 3);
+      ASSERT_TRUE(db_.AddData(r->m_Path, payload, *r, r->m_Width, r->m_Height, 128, 128, -1, false));
+    }
+    // c at 256, a at 608, b at 944.
+    ASSERT_TRUE(db_.AddKeyword(1, "sea"));
+    ASSERT_TRUE(db_.AddKeyword(1, "sky"));
+    ASSERT_TRUE(db_.AddKeyword(0, "clip"));
+    DbRecord copy;
+    ASSERT_TRUE(db_.GetRecord(2, copy));
+    copy.m_Title = "Holiday, beach";
+    db_.SetRecord(2, copy);
+    for (int k = 0; k < ColourHistogram::kBins; ++k) {
+      db_.GetHistogram(1).m_Counts[k] = static_cast<std::uint16_t>(k);
+      db_.GetHistogram(0).m_Counts[k] = 0x0102;
+    }
+  }
+
+  static std::string ExpectedIndex() {
+    Bytes b = HeaderBytes("MORI002", 3);
+    // /pics/a.jpg
+    const Bytes a = Hex(
+        "60 02 00 00 00 00 00 00  80 AE FE FF  00 00 00 00  40 E2 01 00"
+        "00 00 C0 3F  00 00 00 C0  00 00 80 3F  00 00 B4 42  14 00 01 0B"
+        "80 02 E0 01  00 00 A0 C0  07 00 AB FF  00 00 00 00 00 00 00 00 00 00 00 00");
+    // /pics/b b.jpg
+    const Bytes bb = Hex(
+        "B0 03 00 00 00 00 00 00  00 F1 53 65  00 00 00 00  E7 03 00 00"
+        "00 00 00 00  00 00 80 3E  00 00 00 40  00 00 00 00  21 00 01 04"
+        "A0 0F B8 0B  00 00 00 00  FF FF 0C 00  00 00 00 00 00 00 00 00 00 00 00 00");
+    // /pics/c.mov
+    const Bytes c = Hex(
+        "00 01 00 00 00 00 00 00  00 00 00 00  00 00 00 00  FF FF FF FF"
+        "00 00 00 BF  00 00 00 00  00 00 80 3F  00 00 34 C2  28 00 03 01"
+        "80 00 80 00  00 00 B4 42  00 00 00 00  00 00 00 00 00 00 00 00 00 00 00 00");
+    return Text(testbytes::Concat({b, a, bb, c}));
+  }
+
+  static std::string ExpectedColours() {
+    Bytes b(272, 0);
+    testbytes::PlaceText(b, 0, "CL2");
+    b[4] = 3;
+    for (int k = 0; k < 48; ++k) {  // a.jpg: 0, 1, 2, ...
+      b.push_back(static_cast<std::uint8_t>(k));
+      b.push_back(0);
+    }
+    b.insert(b.end(), 96, 0xFF);  // b b.jpg: not computed
+    for (int k = 0; k < 48; ++k) {  // c.mov: 0x0102 each
+      b.push_back(0x02);
+      b.push_back(0x01);
+    }
+    return Text(b);
+  }
+};
+
+TEST_F(GoldenSet, CloseWritesThePinnedFilesAndConnectReadsThemBackUnchanged) {
+  Build();
+  ASSERT_TRUE(db_.Close());
+  EXPECT_EQ(folder_.Read(kIndexFileName), ExpectedIndex());
+  EXPECT_EQ(folder_.Read(kKeywordFileName), "MORVU_KWD_001\n3\n0 2 sea sky\n2 1 clip\n");
+  EXPECT_EQ(folder_.Read(kFileNameFileName),
+            "MORVU_FNM_001\n3\n0 /pics/a.jpg\n1 /pics/b b.jpg\n2 /pics/c.mov\n");
+  EXPECT_EQ(folder_.Read(kTitleFileName), "MORVU_TTL_001\n3\n1 Holiday, beach\n");
+  EXPECT_EQ(folder_.Read(kColourFileName), ExpectedColours());
+  EXPECT_EQ(SizeOf(folder_ / kDataFileName), 944 + 304 + 33 + 15);
+
+  const auto first = Snapshot();
+  CPictureDb again;
+  again.SetFolder(folder_.path());
+  ASSERT_TRUE(again.Connect());
+  ASSERT_EQ(again.GetRecordCount(), 3);
+  DbRecord r;
+  ASSERT_TRUE(again.GetRecord(0, r));
+  EXPECT_EQ(r.m_Path, "/pics/a.jpg");
+  EXPECT_EQ(r.m_Keywords, (std::vector<std::string>{"sea", "sky"}));
+  EXPECT_EQ(r.m_Tilt, -85);
+  EXPECT_EQ(r.m_Histogram.m_Counts[47], 47);
+  ASSERT_TRUE(again.GetRecord(1, r));
+  EXPECT_EQ(r.m_Title, "Holiday, beach");
+  EXPECT_FALSE(r.m_Histogram.IsComputed());
+  ASSERT_TRUE(again.GetRecord(2, r));
+  EXPECT_EQ(r.m_Kind, kKindOtherFile);
+  EXPECT_EQ(r.m_Keywords, (std::vector<std::string>{"clip"}));
+  // The block is where the record says.
+  std::vector<std::uint8_t> block(304 + 40);
+  ASSERT_TRUE(again.GetData(2, block.data(), block.size()));
+  EXPECT_EQ(std::vector<std::uint8_t>(block.begin() + 304, block.end()), Payload(40, 3));
+  ASSERT_TRUE(again.Close());
+  EXPECT_EQ(Snapshot(), first);
+}
+
+TEST_F(PictureDbLife, NothingIsSavedWhileNotConnected) {
+  // A catalogue with records, then each way a connect can fail.
+  OpenEmpty();
+  Add("/p/a.jpg");
+  Add("/p/b.jpg");
+  ASSERT_TRUE(db_.Flush());
+  ASSERT_TRUE(db_.Close());
+  const std::string good_index = folder_.Read(kIndexFileName);
+
+  struct Case {
+    const char* name;
+    std::function<void(TempFolder&)> damage;
+    std::vector<platform::MsgAnswer> answers;
+  };
+  const std::vector<Case> cases = {
+      {"unknown version", [&](TempFolder& f) {
+         std::string s = good_index;
+         s[6] = '3';
+         f.Write(kIndexFileName, s);
+       }, {}},
+      {"old version declined", [&](TempFolder& f) {
+         std::string s = good_index;
+         s[6] = '1';
+         f.Write(kIndexFileName, s);
+       }, {platform::MsgAnswer::kNo}},
+      {"short header", [&](TempFolder& f) { f.Write(kIndexFileName, good_index.substr(0, 100)); }, {}},
+      {"data file unreadable", [&](TempFolder& f) {
+         f.Write(kIndexFileName, good_index);
+         ::rename((f / kDataFileName).c_str(), (f / "kept.dat").c_str());
+         ::mkdir((f / kDataFileName).c_str(), 0755);
+       }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.damage(folder_);
+    const auto before = Snapshot();
+    CPictureDb db;
+    db.SetFolder(folder_.path());
+    for (auto a : c.answers) dialogs_.answers.push_back(a);
+    EXPECT_FALSE(db.Connect());
+    EXPECT_FALSE(db.IsConnected());
+    EXPECT_EQ(db.GetRecordCount(), 0);
+    EXPECT_FALSE(db.Flush());
+    EXPECT_FALSE(db.SaveIndex());
+    EXPECT_FALSE(db.RestorePaths());
+    EXPECT_FALSE(db.ResetDataFile());
+    const DbRecord r = PictureRecord("/p/c.jpg", 1, 4);
+    EXPECT_FALSE(db.AddData("/p/c.jpg", Payload(4, 1), r, 1, 1, 128, 128, -1, false));
+    EXPECT_FALSE(db.Close());
+    EXPECT_EQ(Snapshot(), before);
+    if (folder_.Exists("kept.dat")) {
+      ::rmdir((folder_ / kDataFileName).c_str());
+      ::rename((folder_ / "kept.dat").c_str(), (folder_ / kDataFileName).c_str());
+    }
+    folder_.Write(kIndexFileName, good_index);
+  }
+}
+
+TEST_F(PictureDbLife, FailedConnectsShowTheirMessages) {
+  OpenEmpty();
+  ASSERT_TRUE(db_.Close());
+  const std::string empty_index = folder_.Read(kIndexFileName);
+  struct Case {
+    const char* name;
+    std::string index;  // empty: no index file
+    std::string message;
+  };
+  std::string later = empty_index;
+  later[6] = '3';
+  const std::vector<Case> cases = {
+      {"missing index", "", "Connect Error1"},
+      {"short header", empty_index.substr(0, 255), "Connect Error2"},
+      {"unknown version", later,
+       folder_.path() + "morvu_idx.dat\nINDEX VERSION ERROR OCCURED:\nCurrent:MORI003\nRequired:MORI002"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::unlink((folder_ / kIndexFileName).c_str());
+    if (!c.index.empty()) folder_.Write(kIndexFileName, c.index);
+    dialogs_.messages.clear();
+    CPictureDb db;
+    db.SetFolder(folder_.path());
+    EXPECT_FALSE(db.Connect());
+    EXPECT_EQ(Shown(), std::vector<std::string>{c.message});
+  }
+}
+
+TEST_F(PictureDbLife, OldIndexIsConvertedAfterATimeStampedBackup) {
+  // Three 56-byte records after the header.
+  Bytes old = HeaderBytes("MORI001", 3);
+  for (int i = 0; i < 3; ++i) {
+    Bytes r(56, 0);
+    r[0] = static_cast<std::uint8_t>(0x10 * (i + 1));  // position
+    r[1] = 0x01;
+    r[4] = 0xEE;  // ignored
+    r[8] = static_cast<std::uint8_t>(i + 1);          // time
+    r[16] = 0x64;                                      // file size 100
+    testbytes::Place(r, 28, Hex("00 00 80 3F"));       // scale 1.0
+    r[36] = 10;                                        // payload length
+    r[38] = kKindPicture;
+    r[39] = 0x06;  // 3 stars
+    r[40] = 0x80;  // width 128
+    testbytes::Place(r, 44, Hex("00 00 A0 C0"));  // z -5
+    r[48] = static_cast<std::uint8_t>(i);           // open count
+    r[50] = 0x55;                                   // ignored (no tilt in the old layout)
+    old.insert(old.end(), r.begin(), r.end());
+  }
+  folder_.Write(kIndexFileName, Text(old));
+  folder_.Write(kDataFileName, Text(HeaderBytes("MORD001", 0)));
+  setenv("TZ", "UTC", 1);
+  tzset();
+  db_.SetClock([] { return std::int64_t{1797505416}; });  // 2026-12-17 11:03:36 UTC
+  dialogs_.answers.push_back(platform::MsgAnswer::kYes);
+  ASSERT_TRUE(db_.Connect());
+  EXPECT_TRUE(folder_.Exists("morvu_idx.dat.20261217_110336.1to2.bak"));
+  EXPECT_EQ(folder_.Read("morvu_idx.dat.20261217_110336.1to2.bak"), Text(old));
+  EXPECT_EQ(SizeOf(folder_ / kIndexFileName), 448);
+  ASSERT_EQ(dialogs_.messages.size(), 2u);
+  EXPECT_EQ(dialogs_.messages[0].text, shell::Msg(62283) + "\nMORI001->MORI002");
+  EXPECT_EQ(dialogs_.messages[0].buttons, platform::MsgButtons::kYesNo);
+  EXPECT_EQ(dialogs_.messages[1].text, shell::Msg(62284));
+  ASSERT_EQ(db_.GetRecordCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    DbRecord r;
+    ASSERT_TRUE(db_.GetRecord(i, r));
+    EXPECT_EQ(r.m_DataPos, 0x110u + 0x10u * i);
+    EXPECT_EQ(r.m_Time, i + 1);
+    EXPECT_EQ(r.m_FileSize, 100u);
+    EXPECT_EQ(r.m_Scale, 1.0f);
+    EXPECT_EQ(r.m_DataLength, 10);
+    EXPECT_EQ(r.Rating(), 3);
+    EXPECT_EQ(r.m_Width, 128);
+    EXPECT_EQ(r.m_Z, -5.0f);
+    EXPECT_EQ(r.m_OpenCount, i);
+    EXPECT_EQ(r.m_Tilt, 0);
+  }
+  unsetenv("TZ");
+  tzset();
+}
+
+TEST_F(PictureDbLife, IndexShorterThanItsCountLoadsWhatItHoldsAndKeepsACopy) {
+  OpenEmpty();
+  Add("/p/a.jpg");
+  Add("/p/b.jpg");
+  Add("/p/c.jpg");
+  ASSERT_TRUE(db_.AddKeyword(2, "kept"));
+  ASSERT_TRUE(db_.Close());
+  // The header promises 1000 records; the side files were written with that count.
+  std::string index = folder_.Read(kIndexFileName);
+  index[12] = static_cast<char>(0xE8);
+  index[13] = 0x03;
+  folder_.Write(kIndexFileName, index);
+  folder_.Write(kKeywordFileName, "MORVU_KWD_001\n1000\n2 1 kept\n900 1 gone\n");
+
+  ASSERT_TRUE(db_.Connect());
+  EXPECT_EQ(db_.GetRecordCount(), 3);
+  EXPECT_EQ(folder_.Read("morvu_idx.dat.damaged"), index);
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_NE(dialogs_.messages[0].text.find("1000"), std::string::npos);
+  std::string kw;
+  EXPECT_TRUE(db_.GetKeywordsText(2, kw));
+  EXPECT_EQ(kw, "kept");
+  ASSERT_TRUE(db_.Close());
+  EXPECT_EQ(SizeOf(folder_ / kIndexFileName), 256 + 3 * 64);
+  EXPECT_EQ(folder_.Read("morvu_idx.dat.damaged"), index);
+}
+
+TEST_F(PictureDbLife, SideFileOfAnotherCountIsIgnoredButKeptForTheUser) {
+  OpenEmpty();
+  Add("/p/a.jpg");
+  Add("/p/b.jpg");
+  ASSERT_TRUE(db_.Close());
+  const std::string foreign_titles = "MORVU_TTL_001\n5\n0 from another index\n";
+  folder_.Write(kTitleFileName, foreign_titles);
+  folder_.Write(kColourFileName, "CL2");
+
+  ASSERT_TRUE(db_.Connect());
+  std::string title;
+  EXPECT_FALSE(db_.GetTitle(0, title));
+  EXPECT_EQ(folder_.Read("morvu_ttl.dat.rejected"), foreign_titles);
+  EXPECT_EQ(folder_.Read("morvu_col.dat.rejected"), "CL2");
+  // One message names both.
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_NE(dialogs_.messages[0].text.find(kTitleFileName), std::string::npos);
+  EXPECT_NE(dialogs_.messages[0].text.find(kColourFileName), std::string::npos);
+  ASSERT_TRUE(db_.Flush());
+  EXPECT_EQ(folder_.Read("morvu_ttl.dat.rejected"), foreign_titles);
+  EXPECT_EQ(folder_.Read(kTitleFileName), "MORVU_TTL_001\n2\n");
+}
+
+TEST_F(PictureDbLife, CloseDropsExactDuplicatesButKeepsPathsThatDifferInCase) {
+  OpenEmpty();
+  Add("/p/a.jpg", 10);
+  Add("/p/A.jpg", 20);
+  Add("/p/a.jpg", 30);
+  Add("/p/b.jpg", 40);
+  ASSERT_TRUE(db_.Close());
+  ASSERT_TRUE(db_.Connect());
+  ASSERT_EQ(db_.GetRecordCount(), 3);
+  std::vector<std::string> paths;
+  std::vector<std::int32_t> times;
+  for (const DbRecord& r : db_.Records()) {
+    paths.push_back(r.m_Path);
+    times.push_back(r.m_Time);
+  }
+  EXPECT_EQ(paths, (std::vector<std::string>{"/p/A.jpg", "/p/a.jpg", "/p/b.jpg"}));
+  EXPECT_EQ(times[0], 20);
+  EXPECT_TRUE(times[1] == 10 || times[1] == 30);
+}
+
+TEST_F(PictureDbLife, FlushSetsTheResortFlagAndFreesTheAtlas) {
+  OpenEmpty();
+  Add("/p/a.jpg");
+  db_.SetAtlasSize(2048);
+  PictureDbTestAccess::SetOrder(db_, kOrderPath, false);
+  PictureDbTestAccess::Cells(db_)[5] = 0;
+  PictureDbTestAccess::Records(db_)[0].m_AtlasColumn = 5;
+  PictureDbTestAccess::Records(db_)[0].m_AtlasRow = 0;
+  ASSERT_TRUE(db_.Flush());
+  EXPECT_TRUE(db_.IsResortPending());
+  EXPECT_EQ(PictureDbTestAccess::Cells(db_)[5], -1);
+  EXPECT_EQ(db_.Records()[0].m_AtlasColumn, kNoAtlasCell);
+}
+
+TEST_F(PictureDbLife, FlushThatCannotSaveWarnsAndLeavesTheOldFiles) {
+  OpenEmpty();
+  Add("/p/a.jpg");
+  ASSERT_TRUE(db_.Flush());
+  const auto before = Snapshot();
+  Add("/p/b.jpg");
+  const std::string data_after_add = folder_.Read(kDataFileName);
+  // The side file of titles cannot be created.
+  platform::SetFsFaultHook([](platform::FsStep step, const std::string& path) {
+    return step == platform::FsStep::kCreate && path.find(kTitleFileName) != std::string::npos;
+  });
+  dialogs_.messages.clear();
+  EXPECT_FALSE(db_.Flush());
+  platform::SetFsFaultHook(nullptr);
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].text, shell::Msg(62246));
+  EXPECT_EQ(dialogs_.messages[0].icon, platform::MsgIcon::kWarning);
+  EXPECT_EQ(folder_.Read(kDataFileName), data_after_add);
+  for (const auto& [name, bytes] : before) {
+    if (name == kDataFileName) continue;
+    EXPECT_EQ(folder_.Read(name), bytes) << name;
+  }
+  EXPECT_TRUE(db_.IsConnected());
+}
+
+TEST_F(PictureDbLife, CreateFilesNeverPairsAnIndexWithTheWrongDataFile) {
+  // An index with records whose data file is gone: no new data file.
+  OpenEmpty();
+  Add("/p/a.jpg");
+  ASSERT_TRUE(db_.Close());
+  ::unlink((folder_ / kDataFileName).c_str());
+  CPictureDb db;
+  db.SetFolder(folder_.path());
+  EXPECT_FALSE(db.CreateFiles());
+  EXPECT_FALSE(folder_.Exists(kDataFileName));
+  EXPECT_FALSE(db.Connect());
+}
+
+TEST_F(PictureDbLife, CreateFilesMovesOrphanedBlocksAside) {
+  OpenEmpty();
+  Add("/p/a.jpg");
+  ASSERT_TRUE(db_.Close());
+  const std::string data = folder_.Read(kDataFileName);
+  ::unlink((folder_ / kIndexFileName).c_str());
+  CPictureDb db;
+  db.SetFolder(folder_.path());
+  db.SetClock([] { return std::int64_t{0}; });
+  ASSERT_TRUE(db.CreateFiles());
+  std::string aside;
+  for (const std::string& n : folder_.Names()) {
+    if (n.rfind("morvu_dat.dat.orphan-", 0) == 0) aside = n;
+  }
+  ASSERT_FALSE(aside.empty());
+  EXPECT_EQ(folder_.Read(aside), data);
+  EXPECT_EQ(SizeOf(folder_ / kDataFileName), 256);
+  ASSERT_TRUE(db.Connect());
+  EXPECT_EQ(db.GetRecordCount(), 0);
+}
+
+TEST_F(PictureDbLife, ResetDataFileOnlyEmptiesAnEmptyConnectedCatalogue) {
+  OpenEmpty();
+  Add("/p/a.jpg");
+  EXPECT_FALSE(db_.ResetDataFile());
+  EXPECT_GT(SizeOf(folder_ / kDataFileName), 256);
+  ASSERT_TRUE(db_.DeleteRecord(0));
+  EXPECT_TRUE(db_.ResetDataFile());
+  EXPECT_TRUE(db_.IsConnected());
+  EXPECT_EQ(SizeOf(folder_ / kDataFileName), 256);
+  Add("/p/b.jpg");
+  EXPECT_EQ(db_.Records()[0].m_DataPos, 256u);
+}
+
+TEST_F(PictureDbLife, DestructorClosesAConnectedCatalogue) {
+  {
+    CPictureDb db;
+    db.SetFolder(folder_.path());
+    ASSERT_TRUE(db.CreateFiles());
+    ASSERT_TRUE(db.Connect());
+    const DbRecord r = PictureRecord("/p/z.jpg", 5, 8);
+    ASSERT_TRUE(db.AddData("/p/z.jpg", Payload(8, 2), r, 1, 1, 128, 128, -1, false));
+  }
+  EXPECT_EQ(folder_.Read(kFileNameFileName), "MORVU_FNM_001\n1\n0 /p/z.jpg\n");
+}
+
+}  // namespace
+}  // namespace catalog
