@@ -1,0 +1,425 @@
+// Compaction: the live blocks are copied, last record first, into a new data
+// file written as a temporary beside the old one. The new positions are kept in
+// a side table while copying; only when every block is on disk are they put
+// into the records, and the new data file, the index and the side files are
+// committed as one set (CommitFileSet). Any failure before that commit puts the
+// records back as they were and leaves the files as they were.
+#include "catalog/compaction.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdarg>
+#include <cstdio>
+#include <string_view>
+
+#include "catalog/data_block.h"
+#include "catalog/lost_files.h"
+#include "platform/dialogs.h"
+#include "platform/file_io.h"
+#include "platform/safe_files.h"
+#include "shell/message_texts.h"
+
+namespace catalog {
+
+namespace {
+
+void Say(const std::string& text) { platform::ShowMessage(text, platform::MsgIcon::kNone); }
+
+// Where one record's block goes, and the fields that change with it. Applying
+// swaps these with the record's own values, so applying twice undoes.
+struct Relocation {
+  std::uint64_t m_DataPos = 0;
+  std::uint32_t m_FileSize = 0;
+  std::uint16_t m_Width = 0;
+  std::uint16_t m_Height = 0;
+  std::uint16_t m_DataLength = 0;
+  bool m_Dropped = false;
+  bool m_SetPath = false;  // the record had no path: it takes the header's
+  std::string m_Path;
+};
+
+void SwapInto(DbRecord& r, Relocation& m) {
+  std::swap(r.m_DataPos, m.m_DataPos);
+  std::swap(r.m_FileSize, m.m_FileSize);
+  std::swap(r.m_Width, m.m_Width);
+  std::swap(r.m_Height, m.m_Height);
+  std::swap(r.m_DataLength, m.m_DataLength);
+  if (m.m_SetPath) std::swap(r.m_Path, m.m_Path);
+}
+
+// Zero bytes that bring `pos` up to the next block boundary.
+std::size_t PaddingAfter(std::uint64_t pos) {
+  return static_cast<std::size_t>(AlignBlockPos(pos) - pos);
+}
+
+std::int64_t FdSize(int fd) {
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// Text after the last '/' when `path` lies in `folder` (or has no folder).
+bool NameInFolder(const std::string& path, const std::string& folder, std::string& name) {
+  if (path.find('/') == std::string::npos) {
+    name = path;
+  } else if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+             path.find('/', folder.size()) == std::string::npos) {
+    name = path.substr(folder.size());
+  } else {
+    return false;
+  }
+  return !name.empty();
+}
+
+// printf of a format widened by WidenIntegerConversions.
+std::string FormatWide(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  const int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string out;
+  if (n > 0) {
+    out.resize(static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(out.data(), out.size(), format, args);
+    out.resize(static_cast<std::size_t>(n));
+  }
+  va_end(args);
+  return out;
+}
+
+// The histogram rebuild's progress, shown as message 62193.
+class ColourSink : public platform::ProgressSink {
+ public:
+  explicit ColourSink(CompactionToolView& view) : view_(view) {}
+  void Progress(std::int64_t done, std::int64_t total) override {
+    if (total == 0) return;
+    const std::string text = ColourProgressText(static_cast<int>(done), static_cast<int>(total));
+    view_.SetProgressText(text);
+    view_.SetProgressBar(static_cast<int>(done * 100 / total));
+    view_.Pump();
+  }
+
+ private:
+  CompactionToolView& view_;
+};
+
+}  // namespace
+
+std::string WidenIntegerConversions(const std::string& format) {
+  std::string out;
+  out.reserve(format.size() + 16);
+  std::size_t i = 0;
+  while (i < format.size()) {
+    const char c = format[i];
+    out += c;
+    ++i;
+    if (c != '%') continue;
+    if (i < format.size() && format[i] == '%') {
+      out += '%';
+      ++i;
+      continue;
+    }
+    // flags, width, precision
+    while (i < format.size() && std::string_view("-+ #0'").find(format[i]) != std::string_view::npos) {
+      out += format[i++];
+    }
+    while (i < format.size() && ((format[i] >= '0' && format[i] <= '9') || format[i] == '*' ||
+                                 format[i] == '.')) {
+      out += format[i++];
+    }
+    bool has_length = false;
+    while (i < format.size() && std::string_view("hlLqjzt").find(format[i]) != std::string_view::npos) {
+      has_length = true;
+      out += format[i++];
+    }
+    if (i < format.size() && !has_length && (format[i] == 'd' || format[i] == 'i')) out += "ll";
+  }
+  return out;
+}
+
+bool IsCompactionRefresh(const CompactionProgress& p) {
+  return p.m_Count == 0 || p.m_Count % 50 == 0 || p.m_Count == p.m_Total;
+}
+
+double CompactionPercent(const CompactionProgress& p) {
+  return p.m_Total == 0 ? 0.0 : p.m_Count * 100.0 / p.m_Total;
+}
+
+std::string CompactionProgressText(const CompactionProgress& p, bool drop_lost_files) {
+  using ll = long long;
+  const double percent = CompactionPercent(p);
+  if (p.m_Count != p.m_Total) {
+    return FormatWide(WidenIntegerConversions(shell::Msg(62191)).c_str(), ll{p.m_Count}, ll{p.m_Total},
+                      percent, ll{p.m_Position});
+  }
+  const ll saved = static_cast<ll>(p.m_OldSize) - static_cast<ll>(p.m_Position);
+  if (drop_lost_files) {
+    return FormatWide(WidenIntegerConversions(shell::Msg(62189)).c_str(), ll{p.m_Count}, ll{p.m_Total},
+                      percent, ll{p.m_Dropped}, static_cast<ll>(p.m_OldSize),
+                      static_cast<ll>(p.m_Position), saved);
+  }
+  return FormatWide(WidenIntegerConversions(shell::Msg(62190)).c_str(), ll{p.m_Count}, ll{p.m_Total},
+                    percent, static_cast<ll>(p.m_OldSize), static_cast<ll>(p.m_Position), saved);
+}
+
+std::string ColourProgressText(int index, int count) {
+  if (count == 0) return std::string();
+  return shell::FormatMsg(62193, index, count, index * 100.0 / count);
+}
+
+// ---- CPictureDb members ---------------------------------------------------------
+
+bool CPictureDb::Compaction(const CompactionCallback& callback, bool drop_lost_files) {
+  if (!m_Connected) return false;
+  // The copy starts from a saved catalogue; a catalogue that cannot be saved
+  // is not rebuilt (Flush has said why).
+  if (!Flush()) return false;
+  const std::string index_path = IndexPath();
+  if (platform::CopyFileKeepTime(index_path, index_path + kBackupSuffix, true) !=
+      platform::FileOpResult::kOk) {
+    Say(kCompactionWriteError);
+    return false;
+  }
+  m_SortOrder = kOrderNone;
+  m_ResortFlag = true;
+
+  platform::AtomicFile out;
+  const std::vector<std::uint8_t> head = EmptyDataFile();
+  if (!out.Open(m_Folder + kDataFileName) || !out.Write(head.data(), head.size())) {
+    out.Abort();
+    return false;
+  }
+  std::uint64_t written = head.size();
+
+  const int n = GetRecordCount();
+  CompactionProgress progress;
+  progress.m_Total = n;
+  progress.m_OldSize = FdSize(m_DataFile);
+  progress.m_Position = 0;
+  progress.m_Phase = 1;
+  const auto report = [&]() { return !callback || callback(progress); };
+  const auto fail = [&](bool write_error) {
+    out.Abort();
+    EndErrorBatch();
+    if (write_error) Say(kCompactionWriteError);
+    return false;
+  };
+  if (!report()) return fail(false);
+
+  std::vector<Relocation> moves(static_cast<std::size_t>(n));
+  std::vector<std::uint8_t> block;
+  static constexpr std::array<std::uint8_t, kBlockAlign> kZeros{};
+  BeginErrorBatch();
+  for (int i = n - 1; i >= 0; --i) {
+    const DbRecord& r = m_Records[static_cast<std::size_t>(i)];
+    Relocation& m = moves[static_cast<std::size_t>(i)];
+    block.resize(kCarrierHeaderSize + r.m_DataLength);
+    const long long got = ReadAt(r.m_DataPos, block.data(), block.size());
+    DbCarrierHeader header;
+    const bool have_header = got >= static_cast<long long>(kCarrierHeaderSize) &&
+                             DecodeCarrierHeader(block, header) && header.HasMark();
+    const bool whole = have_header && got == static_cast<long long>(block.size());
+    // The record's own path is the one to trust: a header holds at most 255 bytes.
+    std::string path = r.m_Path;
+    if (path.empty() && have_header) {
+      path = header.Path();
+      m.m_SetPath = true;
+      m.m_Path = path;
+    }
+    const bool is_file = r.m_Kind == kKindPicture || r.m_Kind == kKindOtherFile;
+    if (drop_lost_files && is_file && CheckFilePresence(path) == FilePresence::kAbsent) {
+      m.m_Dropped = true;
+      ++progress.m_Count;
+      ++progress.m_Dropped;
+      if (!report()) return fail(false);
+      continue;
+    }
+    m.m_DataPos = written;
+    m.m_FileSize = r.m_FileSize;
+    m.m_DataLength = r.m_DataLength;
+    if (whole) {
+      m.m_Width = header.m_SourceWidth;
+      m.m_Height = header.m_SourceHeight;
+      if (!out.Write(block.data(), block.size())) return fail(true);
+      written += block.size();
+    } else {
+      // The block cannot be read: the record keeps its metadata and gets an
+      // empty block of its own (no thumbnail), and a file size of 0 so that the
+      // next import of its folder renews the thumbnail.
+      ReportBlockError(kCompactionReadError);
+      m.m_Width = have_header ? header.m_SourceWidth : r.m_Width;
+      m.m_Height = have_header ? header.m_SourceHeight : r.m_Height;
+      m.m_DataLength = 0;
+      if (is_file) m.m_FileSize = 0;
+      DbIndexRecord empty = r.Persistent();
+      empty.m_DataLength = 0;
+      const std::uint16_t side = r.IsNote() ? kNoteThumbSide : kPictureThumbSide;
+      const DbCarrierHeader fresh = MakeCarrierHeader(
+          empty, path, m.m_Width, m.m_Height, have_header ? header.m_ThumbWidth : side,
+          have_header ? header.m_ThumbHeight : side);
+      const auto bytes = EncodeCarrierHeader(fresh);
+      if (!out.Write(bytes.data(), bytes.size())) return fail(true);
+      written += bytes.size();
+    }
+    const std::size_t pad = PaddingAfter(written);
+    if (pad > 0) {
+      if (!out.Write(kZeros.data(), pad)) return fail(true);
+      written += pad;
+    }
+    ++progress.m_Count;
+    progress.m_Position = static_cast<std::int64_t>(written);
+    if (!report()) return fail(false);
+  }
+  EndErrorBatch();
+  if (!out.Finish()) {
+    out.Abort();
+    Say(kCompactionWriteError);
+    return false;
+  }
+  progress.m_Phase = 2;
+  progress.m_Position = static_cast<std::int64_t>(written);
+  if (!report()) {
+    out.Abort();
+    return false;
+  }
+  const std::string temp = out.Release();
+
+  // Put the new positions in and set the dropped records aside; the atlas
+  // cells name indices, which change here.
+  ReleaseThumbnailSlots();
+  std::vector<std::pair<std::size_t, DbRecord>> dropped;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < m_Records.size(); ++i) {
+    if (moves[i].m_Dropped) {
+      dropped.emplace_back(i, std::move(m_Records[i]));
+      continue;
+    }
+    SwapInto(m_Records[i], moves[i]);
+    if (kept != i) m_Records[kept] = std::move(m_Records[i]);
+    ++kept;
+  }
+  m_Records.resize(kept);
+
+  if (ReplaceFromTempDataFile(temp)) {
+    for (auto& [index, record] : dropped) {
+      if (record.m_Pixels != nullptr) {
+        delete[] record.m_Pixels;
+        record.m_Pixels = nullptr;
+        if (m_DecodedCount > 0) --m_DecodedCount;
+      }
+    }
+    m_SortOrder = kOrderNone;
+    m_ResortFlag = true;
+    return true;
+  }
+
+  // Back to the records as they were: the files on disk are the old set.
+  std::vector<DbRecord> kept_records = std::move(m_Records);
+  m_Records.clear();
+  m_Records.reserve(kept_records.size() + dropped.size());
+  std::size_t next_kept = 0;
+  std::size_t next_dropped = 0;
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    if (next_dropped < dropped.size() && dropped[next_dropped].first == i) {
+      m_Records.push_back(std::move(dropped[next_dropped++].second));
+    } else {
+      m_Records.push_back(std::move(kept_records[next_kept++]));
+      SwapInto(m_Records.back(), moves[i]);
+    }
+  }
+  if (m_Connected) {
+    if (PathExists(temp)) unlink(temp.c_str());
+  } else {
+    // The swap was committed but could not be finished or reopened: the files
+    // decide what the catalogue is, and the next connect finishes the set.
+    Connect();
+  }
+  m_ResortFlag = true;
+  return false;
+}
+
+bool CPictureDb::ReplaceFromTempDataFile(const std::string& new_data_file) {
+  std::string name;
+  if (!m_Connected || !NameInFolder(new_data_file, m_Folder, name) || name == kDataFileName) {
+    Say(kReplaceRename2Error);
+    return false;
+  }
+  const std::string data = m_Folder + kDataFileName;
+  const std::string backup = data + kBackupSuffix;
+  if (PathExists(backup) && unlink(backup.c_str()) != 0) {
+    Say(kReplaceDeleteError);
+    return false;
+  }
+  // The old data file stays whole under the backup name: a second name for the
+  // same file (a copy where links are not supported); the live name is only
+  // ever replaced by the commit's rename.
+  if (link(data.c_str(), backup.c_str()) != 0 &&
+      platform::CopyFileKeepTime(data, backup, false) != platform::FileOpResult::kOk) {
+    Say(kReplaceRenameError);
+    return false;
+  }
+  if (!CommitFileSet(m_Records, name)) {
+    Say(m_Connected ? kReplaceRename2Error : kReplaceConnectError);
+    return false;
+  }
+  return true;
+}
+
+// ---- the tool's sequence --------------------------------------------------------
+
+void CompactionToolView::RunLostFileTool(CPictureDb& db) { RelinkLostFiles(db, nullptr, true); }
+
+bool RunCompactionTool(CPictureDb& db, const CompactionToolOptions& options,
+                       CompactionToolView& view) {
+  view.SetPhase(shell::Msg(62194));
+  view.RunLostFileTool(db);
+
+  view.SetPhase(shell::Msg(62195));
+  db.Flush();
+
+  view.SetPhase(shell::Msg(62196));
+  view.SetPhase(shell::Msg(62192));
+  const bool drop = options.m_DropLostFiles;
+  const bool compacted = db.Compaction(
+      [&view, drop](const CompactionProgress& p) {
+        if (IsCompactionRefresh(p)) {
+          view.SetProgressBar(static_cast<int>(CompactionPercent(p)));
+          view.SetProgressText(CompactionProgressText(p, drop));
+          view.Pump();
+        }
+        return true;
+      },
+      drop);
+  if (!compacted) return false;
+
+  if (options.m_RebuildColours) {
+    view.SetPhase(shell::Msg(62197));
+    ColourSink sink(view);
+    db.ScoreByColour(nullptr, &sink, 0, true);
+    view.SetProgressBar(100);
+    view.SetProgressText(shell::Msg(62198));
+  }
+  bool ok = true;
+  view.SetPhase(shell::Msg(62199));
+  ok = db.Flush() && ok;
+  view.SetPhase(shell::Msg(62200));
+  db.EnsurePathOrder(nullptr);
+  view.SetPhase(shell::Msg(62201));
+  db.RemoveDuplicatePaths();
+  view.SetPhase(shell::Msg(62202));
+  ok = db.Flush() && ok;
+  view.SetPhase(shell::Msg(62203));
+  return ok;
+}
+
+}  // namespace catalog

@@ -1,0 +1,173 @@
+// The lost-file tool. Phase 1 stats every record's file; phase 2 walks the
+// present records and looks each one up in a table of the lost records keyed by
+// (lower-cased name, thumbnail length, file size), so the whole search costs
+// N stats and N look-ups. The matched lost records are deleted in one pass.
+#include "catalog/lost_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <set>
+#include <unordered_map>
+
+#include "catalog/picture_db.h"
+#include "platform/dialogs.h"
+#include "platform/text.h"
+#include "shell/message_texts.h"
+
+namespace catalog {
+
+namespace {
+
+std::string ParentFolder(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string MatchKey(const std::string& name, std::uint16_t data_length, std::uint32_t file_size) {
+  std::string key = platform::AsciiLowerCopy(name);
+  key += '\0';
+  key += std::to_string(data_length);
+  key += '\0';
+  key += std::to_string(file_size);
+  return key;
+}
+
+double Percent(int i, int n) { return n > 0 ? i * 100.0 / n : 0.0; }
+
+void Status(platform::ProgressSink* sink, const std::string& text) {
+  if (sink != nullptr) sink->Status(text);
+}
+
+void Bar(platform::ProgressSink* sink, int percent) {
+  if (sink != nullptr) sink->Progress(std::clamp(percent, 0, 100), 100);
+}
+
+}  // namespace
+
+FilePresence CheckFilePresence(const std::string& path) {
+  if (path.empty()) return FilePresence::kUnknown;
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) return FilePresence::kPresent;
+  if (errno != ENOENT && errno != ENOTDIR) return FilePresence::kUnknown;
+  // A missing folder may be a disk that is not mounted, an unreadable one a
+  // share we cannot see into: neither says the file is gone.
+  const std::string parent = ParentFolder(path);
+  struct stat pst;
+  if (stat(parent.c_str(), &pst) != 0) return FilePresence::kUnknown;
+  if (S_ISDIR(pst.st_mode) && access(parent.c_str(), R_OK | X_OK) != 0) {
+    return FilePresence::kUnknown;
+  }
+  return FilePresence::kAbsent;
+}
+
+std::string FileNamePart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::vector<LostFileEntry> FindLostFiles(CPictureDb& db, platform::ProgressSink* progress,
+                                         std::vector<bool>* present) {
+  const int n = db.GetRecordCount();
+  std::vector<LostFileEntry> lost;
+  if (present != nullptr) present->assign(static_cast<std::size_t>(n), false);
+  std::string path;
+  for (int i = 0; i < n; ++i) {
+    if (db.Records()[static_cast<std::size_t>(i)].IsNote()) continue;
+    db.GetPath(i, path);
+    if (i % 100 == 0) {
+      Bar(progress, static_cast<int>(Percent(i, n)));
+      Status(progress, shell::FormatMsg(62260, i, n, Percent(i, n),
+                                        static_cast<int>(lost.size()), path.c_str()));
+    }
+    const FilePresence presence = CheckFilePresence(path);
+    if (presence == FilePresence::kPresent) {
+      if (present != nullptr) (*present)[static_cast<std::size_t>(i)] = true;
+      continue;
+    }
+    if (presence != FilePresence::kAbsent) continue;
+    LostFileEntry entry;
+    entry.m_Name = FileNamePart(path);
+    entry.m_Index = i;
+    db.GetRecord(i, entry.m_Record);
+    lost.push_back(std::move(entry));
+  }
+  return lost;
+}
+
+LostFileResult RelinkLostFiles(CPictureDb& db, platform::ProgressSink* progress, bool automatic) {
+  LostFileResult result;
+  const int n = db.GetRecordCount();
+  Bar(progress, 0);
+  Status(progress, shell::Msg(62259));
+
+  std::vector<bool> present;
+  const std::vector<LostFileEntry> lost = FindLostFiles(db, progress, &present);
+  result.m_Lost = static_cast<int>(lost.size());
+
+  // The list after phase 1 names the first few only: it is a status text.
+  std::string listed;
+  for (std::size_t k = 0; k < lost.size() && k < static_cast<std::size_t>(kListedLostPaths); ++k) {
+    listed += lost[k].m_Record.m_Path + " ";
+  }
+  if (lost.size() > static_cast<std::size_t>(kListedLostPaths)) listed += "...";
+  Bar(progress, 100);
+  Status(progress, shell::FormatMsg(62261, result.m_Lost, listed.c_str()));
+
+  if (lost.empty()) {
+    if (!automatic) platform::ShowMessage(shell::Msg(62262), platform::MsgIcon::kNone);
+    return result;
+  }
+  Status(progress, shell::FormatMsg(62263, result.m_Lost));
+
+  std::unordered_map<std::string, std::vector<std::size_t>> by_key;
+  for (std::size_t k = 0; k < lost.size(); ++k) {
+    const DbRecord& r = lost[k].m_Record;
+    by_key[MatchKey(lost[k].m_Name, r.m_DataLength, r.m_FileSize)].push_back(k);
+  }
+
+  std::set<int> doomed;
+  int last_bar = -1;
+  DbRecord record;
+  for (int i = 0; i < n; ++i) {
+    const int bar = static_cast<int>(static_cast<long long>(i) * 100 / n);
+    if (bar != last_bar) {
+      Bar(progress, bar);
+      last_bar = bar;
+    }
+    // Only a record whose own file is there can be the new place of a lost one.
+    if (!present[static_cast<std::size_t>(i)]) continue;
+    const DbRecord& current = db.Records()[static_cast<std::size_t>(i)];
+    const auto it = by_key.find(
+        MatchKey(FileNamePart(current.m_Path), current.m_DataLength, current.m_FileSize));
+    if (it == by_key.end()) continue;
+    for (std::size_t k : it->second) {
+      const LostFileEntry& e = lost[k];
+      if (e.m_Index == i) continue;
+      db.GetRecord(i, record);
+      record.m_Keywords = e.m_Record.m_Keywords;
+      record.m_Title = e.m_Record.m_Title;
+      record.m_OpenCount = e.m_Record.m_OpenCount;
+      record.m_OffsetX = e.m_Record.m_OffsetX;
+      record.m_OffsetY = e.m_Record.m_OffsetY;
+      record.m_Scale = e.m_Record.m_Scale;
+      record.m_Rotation = e.m_Record.m_Rotation;
+      record.m_Z = e.m_Record.m_Z;
+      db.SetRecord(i, record);
+      doomed.insert(e.m_Index);
+      Status(progress, shell::FormatMsg(62264, i, n, Percent(i, n), static_cast<int>(doomed.size()),
+                                        result.m_Lost, e.m_Record.m_Path.c_str(),
+                                        record.m_Path.c_str()));
+    }
+  }
+
+  result.m_Relinked = db.DeleteRecords(std::vector<int>(doomed.begin(), doomed.end()));
+  Status(progress, shell::FormatMsg(62265, result.m_Relinked, result.m_Lost));
+  return result;
+}
+
+}  // namespace catalog
