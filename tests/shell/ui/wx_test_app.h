@@ -1,0 +1,14 @@
+// The wx application of the shell's display tests, one for the whole test
+// program. Tests that need it start with REQUIRE_WX_APP(): skipped without a
+// display, failed when wx cannot start. Every test file of this folder uses
+// this one fixture; none starts wx on its own.
+#pragma once
+
+bool WxTestAppReady();
+bool HaveDisplay();
+
+#define REQUIRE_WX_APP()                                                       \
+  do {                                                                         \
+    if (!HaveDisplay()) GTEST_SKIP() << "needs a display (run under xvfb-run)"; \
+    ASSERT_TRUE(WxTestAppReady()) << "wx did not start";                       \
+  } while (0)
