@@ -6,8 +6,6 @@
 // after it, and a changed file later in the run would renew the wrong record).
 #include "catalog/image_import.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <ctime>
@@ -21,6 +19,7 @@
 #include "imaging/shared_helpers.h"
 #include "platform/local_time.h"
 #include "platform/pump.h"
+#include "platform/safe_files.h"
 #include "platform/text.h"
 #include "shell/message_texts.h"
 #include "shell/view_settings.h"
@@ -445,13 +444,7 @@ void CImageImport::WriteFileTime(const std::string& path, std::int64_t time) {
     m_TimeWriter(path, time);
     return;
   }
-  // Only the modification time: the access time stays.
-  struct timespec times[2];
-  times[0].tv_sec = 0;
-  times[0].tv_nsec = UTIME_OMIT;
-  times[1].tv_sec = static_cast<time_t>(time);
-  times[1].tv_nsec = 0;
-  ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+  platform::SetFileModTime(path, time);
 }
 
 }  // namespace catalog

@@ -4,7 +4,6 @@
 // rewriting, the look-ups by path (platform::ComparePaths; equality is exact
 // bytes) and by time key, keywords, titles, scores, selection marks, open
 // counts and the JPEG comment sync. Every block write is checked.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include "imaging/jpeg_comment.h"
 #include "platform/dialogs.h"
 #include "platform/path_order.h"
+#include "platform/safe_files.h"
 #include "platform/text.h"
 #include "shell/message_texts.h"
 
@@ -613,8 +613,7 @@ bool CPictureDb::WriteComment(int index) {
   for (const std::string& k : r.m_Keywords) text += ' ' + k;
   if (!WriteJpegComment(path, text)) return false;
   // The edit must not change the picture's time.
-  const struct timespec times[2] = {{r.m_Time, 0}, {r.m_Time, 0}};
-  utimensat(AT_FDCWD, path.c_str(), times, 0);
+  platform::SetFileModTime(path, r.m_Time);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -305,6 +306,19 @@ FileOpResult AtomicFile::Commit(bool replace_existing) {
   temp_.clear();
   SyncFolder(FolderOf(target_));
   return FileOpResult::kOk;
+}
+
+bool SetFileModTime(const std::string& path, std::int64_t time) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  if ((st.st_mode & S_IWUSR) == 0) chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR);
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(time), 0}};
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (!Fault(FsStep::kSetTimes, path) && utimensat(AT_FDCWD, path.c_str(), times, 0) == 0) return true;
+    const struct timespec ms = {0, 1000000};
+    nanosleep(&ms, nullptr);
+  }
+  return false;
 }
 
 void AtomicFile::Abort() {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,11 @@ FileOpResult CopyFileKeepTime(const std::string& from, const std::string& to,
 bool ReplaceFileAtomic(const std::string& path, std::string_view bytes);
 // fsync of a folder, so a rename inside it lasts.
 bool SyncFolder(const std::string& folder);
+// Sets a file's modification time (seconds since 1970); the access time stays.
+// A file without its owner's write permission gets it, as the read-only attribute
+// is cleared. Up to 3 tries, through the fault hook (kSetTimes); false when the
+// time stayed.
+bool SetFileModTime(const std::string& path, std::int64_t time);
 
 // A file written beside its target and put in place by Commit. A file that is
 // not committed is removed when the object goes. The temporary file keeps the

@@ -1,14 +1,12 @@
-// File times through utimensat, shortcuts through symlink and readlink, the
-// trash through platform::MoveToTrash, the JPEG save through the codec layer and
-// an atomic replace.
+// File times through platform::SetFileModTime, shortcuts through symlink and
+// readlink, the trash through platform::MoveToTrash, the JPEG save through the
+// codec layer and an atomic replace.
 #include "tools/file_utils.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 #include <vector>
 
 #include "imaging/codecs/codec.h"
@@ -75,18 +73,7 @@ JpegMarkers CommentSegments(const std::vector<std::uint8_t>& b) {
 
 }  // namespace
 
-bool SetFileTimeStamp(const std::string& path, std::int64_t time) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return false;
-  if ((st.st_mode & S_IWUSR) == 0) chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR);
-  const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(time), 0}};
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    if (utimensat(AT_FDCWD, path.c_str(), times, 0) == 0) return true;
-    const struct timespec ms = {0, 1000000};
-    nanosleep(&ms, nullptr);
-  }
-  return false;
-}
+bool SetFileTimeStamp(const std::string& path, std::int64_t time) { return platform::SetFileModTime(path, time); }
 
 bool CreateShortcut(const std::string& shortcut_path, const std::string& description,
                     const std::string& target) {

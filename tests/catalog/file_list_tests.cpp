@@ -37,8 +37,6 @@ void MakeFile(const TempFolder& root, const std::string& rel, const std::string&
   }
 }
 
-void MakeDir(const TempFolder& root, const std::string& rel) { mkdir((root / rel).c_str(), 0755); }
-
 std::vector<std::string> PathsOf(const CFileListCollector& c) {
   std::vector<std::string> out;
   for (const FileListEntry& e : c.Entries()) out.push_back(e.FullPath());
@@ -191,7 +189,9 @@ TEST(FolderWalk, TimesAreTheFilesOwnAndSizesStayWhole) {
     EXPECT_EQ(e.m_Size, expected[i].size);
     EXPECT_EQ(e.StoredSize(), expected[i].stored);
     EXPECT_EQ(e.m_Time, e.m_FileTime);
-    if (expected[i].time >= 0) EXPECT_EQ(e.m_FileTime, expected[i].time);
+    if (expected[i].time >= 0) {
+      EXPECT_EQ(e.m_FileTime, expected[i].time);
+    }
   }
   FileListEntry untouched;
   untouched.m_Name = "keep";

@@ -395,11 +395,14 @@ TEST(KitImageDecreaseBpp, GivesAtMost256ColoursCloseToTheOriginal) {
           sum_in[ch] += Channel(o, ch);
           sum_out[ch] += Channel(c, ch);
         }
-        if (!diffuse) EXPECT_LE(dist, 3 * 26 * 26);  // never farther than the nearest cube colour
+        if (!diffuse) {
+          EXPECT_LE(dist, 3 * 26 * 26);  // never farther than the nearest cube colour
+        }
       }
     EXPECT_LE(colours.size(), 256u);
-    if (diffuse)  // diffusion keeps the average colour
+    if (diffuse) {  // diffusion keeps the average colour
       for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(sum_out[ch] / (64 * 48), sum_in[ch] / (64 * 48), 1.5);
+    }
   }
   KitImage reduced = img;
   ASSERT_TRUE(reduced.DecreaseBpp(8));
@@ -536,7 +539,9 @@ TEST(KitImageFiles, EveryWrittenTypeComesBackByContent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type);
     KitImage img = MakeNoise(19, 13, 5);
-    if (c.reduce_first) ASSERT_TRUE(img.DecreaseBpp(8));
+    if (c.reduce_first) {
+      ASSERT_TRUE(img.DecreaseBpp(8));
+    }
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(img.Encode(bytes, c.type));
     KitImage back(bytes.data(), bytes.size(), 0);
@@ -545,7 +550,9 @@ TEST(KitImageFiles, EveryWrittenTypeComesBackByContent) {
     EXPECT_EQ(back.GetWidth(), 19);
     EXPECT_EQ(back.GetHeight(), 13);
     EXPECT_EQ(back.GetBpp(), 24);
-    if (c.exact) EXPECT_TRUE(SamePixels(back, img));
+    if (c.exact) {
+      EXPECT_TRUE(SamePixels(back, img));
+    }
   }
 }
 

@@ -77,7 +77,9 @@ TEST(HandoffList, ReadsTheFileFormat) {
     EXPECT_EQ(list.Read(), c.ok);
     EXPECT_EQ(EntriesOf(list), c.entries);
     // A read never removes or changes the file, good or damaged.
-    if (c.bytes) EXPECT_EQ(dir.Read(kFile), *c.bytes);
+    if (c.bytes) {
+      EXPECT_EQ(dir.Read(kFile), *c.bytes);
+    }
   }
 }
 

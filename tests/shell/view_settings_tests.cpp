@@ -449,5 +449,7 @@ TEST(DocumentsFolder, HasNoTrailingSeparator) {
   const std::string d = DocumentsFolder();
   ASSERT_FALSE(d.empty());
   EXPECT_EQ(d.front(), '/');
-  if (d.size() > 1) EXPECT_NE(d.back(), '/');
+  if (d.size() > 1) {
+    EXPECT_NE(d.back(), '/');
+  }
 }

@@ -1,9 +1,10 @@
 // GIF through giflib 5, from memory. Reads the first frame, interlaced or not, on a
-// canvas of the logical screen; its transparent colour, and any screen area the frame
-// leaves uncovered, become clear in the alpha plane. The other frames are counted, not
-// decoded. Writes one frame from the raster's palette and indices when it has them,
-// else from the colours mapped to a fixed palette (a 6x6x6 cube and greys), so any
-// picture can be written. All giflib state is per call.
+// canvas of the logical screen (of the frame alone when the screen is absurdly larger);
+// its transparent colour, and any screen area the frame leaves uncovered, become clear
+// in the alpha plane. The other frames are counted, not decoded. Writes one frame from
+// the raster's palette and indices when it has them, else from the colours mapped to a
+// fixed palette (a 6x6x6 cube and greys), so any picture can be written. All giflib
+// state is per call.
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -18,6 +19,10 @@ namespace {
 // One LZW code of at least 3 bits stands for at most 4096 pixels; a frame claiming
 // more pixels than that many per byte present is a lie.
 constexpr std::uint64_t kMaxPixelsPerByte = 2731;
+// A logical screen is taken as the canvas while its area stays within this many
+// pixels, or within this many times the first frame's area, whichever is more.
+constexpr std::uint64_t kFreeScreenPixels = 4ull * 1024 * 1024;
+constexpr std::uint64_t kScreenPerFramePixel = 256;
 // Frames counted past the first before giving up counting.
 constexpr int kMaxFramesCounted = 10000;
 
@@ -121,13 +126,27 @@ bool DecodeFirstFrame(GifFileType* gif, const Reader& reader, Raster& out) {
   }
   if (DGifGetImageDesc(gif) != GIF_OK) return false;
   const GifImageDesc& desc = gif->Image;
-  const std::int64_t fx = desc.Left, fy = desc.Top, fw = desc.Width, fh = desc.Height;
+  std::int64_t fx = desc.Left, fy = desc.Top;
+  const std::int64_t fw = desc.Width, fh = desc.Height;
   if (!SizeAllowed(fw, fh)) return false;
   if (static_cast<std::uint64_t>(fw) * static_cast<std::uint64_t>(fh) / kMaxPixelsPerByte > reader.src.size)
     return false;
-  // The canvas is the logical screen, grown when the frame reaches past it.
-  const std::int64_t cw = std::max<std::int64_t>(gif->SWidth, fx + fw);
-  const std::int64_t ch = std::max<std::int64_t>(gif->SHeight, fy + fh);
+  // The canvas is the logical screen, grown to the frame's own size when the frame is
+  // larger; a frame reaching past it is pulled back onto it, so an offset never grows
+  // the canvas. A screen far larger than anything the frame covers costs four bytes of
+  // the file; the frame is then decoded on its own rectangle.
+  // A screen beyond the pixel cap is refused outright, as the file is damaged.
+  if (gif->SWidth > 0 && gif->SHeight > 0 && !SizeAllowed(gif->SWidth, gif->SHeight)) return false;
+  std::int64_t cw = std::max<std::int64_t>(gif->SWidth, fw);
+  std::int64_t ch = std::max<std::int64_t>(gif->SHeight, fh);
+  const std::uint64_t frame_area = static_cast<std::uint64_t>(fw) * static_cast<std::uint64_t>(fh);
+  if (static_cast<std::uint64_t>(cw) * static_cast<std::uint64_t>(ch) >
+      std::max(kFreeScreenPixels, frame_area * kScreenPerFramePixel)) {
+    cw = fw;
+    ch = fh;
+  }
+  fx = std::min(fx, cw - fw);
+  fy = std::min(fy, ch - fh);
   if (!SizeAllowed(cw, ch)) return false;
 
   const ColorMapObject* map = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;

@@ -26,6 +26,10 @@ constexpr int kMaxScans = 1000;
 // Even the most compressible Huffman-coded file spends a bit or more on every 8x8
 // block; a header claiming more pixels than this many per byte present is a lie.
 constexpr std::uint64_t kMaxPixelsPerByte = 2048;
+// The most the library may hold for one decode, beyond our raster: a progressive
+// file keeps every coefficient of the picture (two bytes a sample), which near the
+// pixel cap runs past a gigabyte; such a file is refused instead.
+constexpr long kMaxLibraryMemory = 1L << 30;
 
 struct ErrorManager {
   jpeg_error_mgr pub;
@@ -132,6 +136,7 @@ bool RunDecode(Decompressor& d, ByteSource src, int scale, Raster& out, DecodeIn
 
   jpeg_create_decompress(&cinfo);
   d.created = true;
+  cinfo.mem->max_memory_to_use = kMaxLibraryMemory;
   d.progress.progress_monitor = OnProgress;
   cinfo.progress = &d.progress;
   jpeg_mem_src(&cinfo, src.data, static_cast<unsigned long>(src.size));

@@ -157,13 +157,55 @@ TEST(GifCodec, TransparencyAndUncoveredScreenBecomeClear) {
     ExpectColour(img, 2, 1, {30, 20, 10});
     ExpectColour(img, 3, 1, {60, 50, 40});
   }
-  {
-    SCOPED_TRACE("frame reaching past the screen grows the canvas");
-    Frame f = MakeFrame(3, 0, 4, 2, false, std::vector<std::uint8_t>(8, 1));
+}
+
+// A few bytes may claim a huge screen or put the frame far out on it; the canvas
+// stays within what the frame and a sensible screen cover.
+TEST(GifCodec, CanvasBoundedByTheFrame) {
+  struct Case {
+    const char* name;
+    int sw, sh;
+    Frame frame;
+    int want_w, want_h;
+    int want_x, want_y;  // where the frame's top-left lands, top row first
+    bool want_alpha;
+  };
+  const std::vector<Case> cases = {
+      {"frame on a huge screen is decoded alone", 8449, 28929, MakeFrame(0, 0, 2, 3, false, RowCoded(2, 3)), 2, 3, 0,
+       0, false},
+      {"far offset on a huge screen", 8449, 28929, MakeFrame(8447, 28926, 2, 3, false, RowCoded(2, 3)), 2, 3, 0, 0,
+       false},
+      {"far offset on a small screen is pulled back onto it", 6, 5, MakeFrame(8447, 28926, 2, 3, false, RowCoded(2, 3)),
+       6, 5, 4, 2, true},
+      {"frame reaching past the screen is pulled back onto it", 4, 2,
+       MakeFrame(3, 0, 4, 2, false, RowCoded(4, 2)), 4, 2, 0, 0, false},
+      {"frame larger than the screen sets the canvas", 2, 1, MakeFrame(1, 1, 3, 4, false, RowCoded(3, 4)), 3, 4, 0, 0,
+       false},
+      {"empty screen", 0, 0, MakeFrame(5, 7, 3, 2, false, RowCoded(3, 2)), 3, 2, 0, 0, false},
+      {"small frame on a screen of ordinary size keeps its place", 1024, 1024,
+       MakeFrame(1000, 900, 2, 3, false, RowCoded(2, 3)), 1024, 1024, 1000, 900, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto bytes = WriteGif(c.sw, c.sh, {c.frame});
     Raster img;
-    ASSERT_TRUE(DecodeAs(WriteGif(4, 2, {f}), codecs::kTypeGif, img));
-    EXPECT_EQ(img.width, 7);
-    ExpectColour(img, 6, 1, kPalette[1]);
+    ASSERT_TRUE(DecodeAs(bytes, codecs::kTypeGif, img));
+    EXPECT_EQ(img.width, c.want_w);
+    EXPECT_EQ(img.height, c.want_h);
+    EXPECT_EQ(img.Stride() * static_cast<std::size_t>(img.height), img.bits.size());
+    EXPECT_EQ(!img.alpha.empty(), c.want_alpha);
+    if (img.width != c.want_w || img.height != c.want_h) continue;
+    for (int y = 0; y < c.frame.h; ++y) {
+      const int row = c.want_y + y;
+      ExpectColour(img, c.want_x, row, kPalette[3 - y % 4]);
+      ExpectColour(img, c.want_x + c.frame.w - 1, row, kPalette[y % 4]);
+      if (c.want_alpha) {
+        EXPECT_EQ(AlphaAt(img, c.want_x, row), 255);
+      }
+    }
+    if (c.want_alpha) {
+      EXPECT_EQ(AlphaAt(img, 0, 0), 0);
+    }
   }
 }
 
