@@ -6,7 +6,6 @@
 // after it, and a changed file later in the run would renew the wrong record).
 #include "catalog/image_import.h"
 
-
 #include <chrono>
 #include <ctime>
 #include <unordered_set>
