@@ -26,4 +26,8 @@ function(morvu_tests name dir)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}"
     ENVIRONMENT "MORVU_BIN=${MORVU_OUT};MORVU_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  # Tests on the display share one X server (focus, pointer, keyboard): one at a time.
+  if("display" IN_LIST ARG_LABELS)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
+  endif()
 endfunction()
