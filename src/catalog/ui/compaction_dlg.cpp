@@ -11,6 +11,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "catalog/long_operation.h"
 #include "catalog/ui/lost_file_dlg.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_pump.h"
@@ -64,6 +65,9 @@ CCompactionDlg::CCompactionDlg(wxWindow* parent, catalog::CPictureDb* db)
 
 void CCompactionDlg::OnRun(wxCommandEvent&) {
   if (m_Running || m_Db == nullptr) return;
+  // No compaction inside an import or another long operation.
+  catalog::LongOperation op;
+  if (!op.Acquired()) return;
   m_DropLostFiles = m_DropBox->GetValue();
   m_RebuildColours = m_ColourBox->GetValue();
   m_Running = true;

@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "catalog/long_operation.h"
 #include "catalog/picture_db.h"
 #include "platform/dialogs.h"
 #include "platform/ui/controls.h"
@@ -98,6 +99,11 @@ void CLostFileDlg::Run() {
     platform::ShowMessage(shell::Msg(62258), platform::MsgIcon::kNone);
     return;
   }
+  // Run from the menu, the tool waits for any import or compaction to end; its
+  // automatic run is the first step of compaction (which holds the guard) or of
+  // the start, where nothing else runs.
+  catalog::LongOperation op;
+  if (!op.Acquired() && !m_AutoRun) return;
   m_Running = true;
   m_Progress->SetValue(0);
   platform::ui::EnableControl(m_CloseButton, false);

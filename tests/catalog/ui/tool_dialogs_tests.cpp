@@ -8,6 +8,7 @@
 #include <wx/gauge.h>
 #include <wx/stattext.h>
 
+#include "catalog/long_operation.h"
 #include "catalog/tool_catalog_fixture.h"
 #include "catalog/ui/compaction_dlg.h"
 #include "catalog/ui/lost_file_dlg.h"
@@ -111,6 +112,33 @@ TEST_F(ToolDialogs, CompactionRunRelinksDropsAndEndsWithOnlyCloseEnabled) {
 
   Press(&dlg, CCompactionDlg::kIdClose);
   EXPECT_FALSE(dlg.IsShown());
+}
+
+// While an import (or any long operation) runs, Run in either tool changes
+// nothing: the message pump could otherwise start a tool inside the import.
+TEST_F(ToolDialogs, ToolsDoNotRunInsideAnotherLongOperation) {
+  Add("keep.jpg", 1);
+  Add("gone.jpg", 4, false, 650, 777);
+  ASSERT_TRUE(db_.Flush());
+  platform::ScriptedResponder responder;
+  const auto before = tooltest::Snapshot(db_);
+  const std::int64_t old_size = tooltest::SizeOf(DataPath());
+  catalog::LongOperation import_running;
+  ASSERT_TRUE(import_running.Acquired());
+
+  CCompactionDlg compaction(nullptr, &db_);
+  compaction.Show();
+  dynamic_cast<wxCheckBox*>(compaction.FindWindow(CCompactionDlg::kIdDropLostFiles))->SetValue(true);
+  Press(&compaction, CCompactionDlg::kIdRun);
+  EXPECT_FALSE(compaction.LastRunSucceeded());
+  EXPECT_TRUE(Enabled(&compaction, CCompactionDlg::kIdRun));
+
+  CLostFileDlg lost(nullptr, &db_);
+  lost.Show();
+  Press(&lost, CLostFileDlg::kIdRun);
+
+  EXPECT_EQ(tooltest::Snapshot(db_), before);
+  EXPECT_EQ(tooltest::SizeOf(DataPath()), old_size);
 }
 
 TEST_F(ToolDialogs, LostFileDialogShowsItsControlsWithTheirTexts) {
