@@ -33,11 +33,6 @@ bool KitImage::Decode(const std::uint8_t* data, std::size_t size, int type) {
     ResetPicture();
     if (data == nullptr || size == 0) return false;
     codecs::ByteSource src{data, size};
-    int found = type;
-    if (type == codecs::kTypeUnknown) {
-      const codecs::Codec* c = codecs::SniffCodec(src);
-      found = c != nullptr ? c->type : codecs::kTypeUnknown;
-    }
     codecs::DecodeOptions opt;
     opt.jpeg_scale = jpeg_scale_;
     codecs::Raster raster;
@@ -46,6 +41,7 @@ bool KitImage::Decode(const std::uint8_t* data, std::size_t size, int type) {
       ResetPicture();
       return false;
     }
+    const int found = info.type;
     Adopt(std::move(raster), std::move(info), found);
     return true;
   } catch (...) {

@@ -171,11 +171,13 @@ void ScalePlane(const Plane& s, const MutPlane& d, int mode) {
 
 // A separable gaussian blur of 3-byte pixels (sigma = radius).
 void GaussianBlur(const codecs::Raster& src, codecs::Raster& dst, double radius) {
-  const double sigma = std::max(0.1, radius);
+  // No side is longer than kMaxSide: a wider kernel blurs no differently, and
+  // its width must stay an int.
+  const double sigma = std::clamp(radius, 0.1, static_cast<double>(codecs::kMaxSide + 1));
   const int half = std::max(1, static_cast<int>(std::ceil(3.0 * sigma)));
   std::vector<double> kw(static_cast<std::size_t>(2 * half + 1));
   for (int i = -half; i <= half; ++i)
-    kw[static_cast<std::size_t>(i + half)] = std::exp(-(i * i) / (2.0 * sigma * sigma));
+    kw[static_cast<std::size_t>(i + half)] = std::exp(-(static_cast<double>(i) * i) / (2.0 * sigma * sigma));
   const int w = src.width, h = src.height;
   // Per-position taps with edge samples folded in, for each axis.
   auto axis = [&](int n) {

@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <new>
+#include <stdexcept>
+
 #include "platform/safe_files.h"
 
 namespace platform {
@@ -13,8 +16,8 @@ namespace platform {
 namespace {
 
 template <typename Buffer>
-std::optional<Buffer> ReadWhole(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<Buffer> ReadWholeUnguarded(const std::string& path, int& fd) {
+  fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -40,7 +43,25 @@ std::optional<Buffer> ReadWhole(const std::string& path) {
     out.insert(out.end(), buf, buf + n);
   }
   close(fd);
+  fd = -1;
   return out;
+}
+
+// A file larger than memory gives no result instead of an exception.
+template <typename Buffer>
+std::optional<Buffer> ReadWhole(const std::string& path) {
+  int fd = -1;
+  try {
+    return ReadWholeUnguarded<Buffer>(path, fd);
+  } catch (const std::bad_alloc&) {
+    if (fd >= 0) close(fd);
+    errno = ENOMEM;
+    return std::nullopt;
+  } catch (const std::length_error&) {
+    if (fd >= 0) close(fd);
+    errno = ENOMEM;
+    return std::nullopt;
+  }
 }
 
 }  // namespace

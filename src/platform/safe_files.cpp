@@ -164,9 +164,10 @@ FileOpResult MovePath(const std::string& from, const std::string& to, bool repla
   const FileOpResult copied = CopyFileKeepTime(from, to, replace_existing);
   if (copied != FileOpResult::kOk) return copied;
   if (Fault(FsStep::kRemove, from) || unlink(from.c_str()) != 0) {
-    // Not moved: the source stays, the copy goes.
+    // Not moved: the source stays. A new copy goes again; one that replaced an
+    // existing target stays, as the target's old bytes are gone already.
     const int saved = errno;
-    unlink(to.c_str());
+    if (!replace_existing) unlink(to.c_str());
     errno = saved;
     return FileOpResult::kFailed;
   }

@@ -42,7 +42,9 @@ bool RenameReplacing(const std::string& from, const std::string& to);
 // either is missing.
 bool IsSameFile(const std::string& a, const std::string& b);
 // Moves a file or folder; across file systems a regular file is copied, synced
-// and the source removed (a folder is refused there).
+// and the source removed (a folder is refused there). When the source cannot be
+// removed the result is kFailed and the source stays; the copy is removed again
+// unless it replaced an existing target.
 FileOpResult MovePath(const std::string& from, const std::string& to, bool replace_existing);
 // Copies a regular file with its modification time and permissions. The copy
 // appears whole or not at all.

@@ -86,6 +86,12 @@ bool CreateShortcut(const std::string& shortcut_path, const std::string& descrip
 
 bool ResolveShortcut(std::string& target, std::string* arguments, const std::string& shortcut_path) {
   if (!ReadLink(shortcut_path, target)) return false;
+  // A relative target (a link not made here) counts from the link's own folder.
+  if (!target.empty() && target[0] != '/') {
+    const std::size_t slash = shortcut_path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : shortcut_path.substr(0, slash + 1);
+    target = Absolute(folder + target);
+  }
   if (arguments != nullptr) arguments->clear();
   return true;
 }

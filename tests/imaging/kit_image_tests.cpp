@@ -481,6 +481,20 @@ TEST(KitImageUnsharpMask, SteepensEdgesAndRespectsTheThreshold) {
   EXPECT_TRUE(SamePixels(untouched, img));
 }
 
+TEST(KitImageUnsharpMask, AnyRadiusBeyondThePictureBlursAlike) {
+  // A radius far beyond any picture side blurs to the picture's mean; the
+  // kernel's width must not overflow however large the radius is.
+  KitImage img;
+  ASSERT_TRUE(img.Create(20, 5));
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 20; ++x) img.SetPixelColor(x, y, x < 10 ? KitRgb(100, 100, 100) : KitRgb(150, 150, 150));
+  KitImage wide = img, huge = img;
+  ASSERT_TRUE(wide.UnsharpMask(1e5f, 1.0f, 0));
+  ASSERT_TRUE(huge.UnsharpMask(1e9f, 1.0f, 0));
+  EXPECT_TRUE(SamePixels(wide, huge));
+  EXPECT_EQ(huge.GetPixelColor(0, 2).red, 75);  // 100 + (100 - 125)
+}
+
 // ---- Decoding, encoding and saving ---------------------------------------------------
 
 TEST(KitImageFiles, BadInputLeavesAnEmptyObject) {
@@ -554,6 +568,24 @@ TEST(KitImageFiles, EveryWrittenTypeComesBackByContent) {
       EXPECT_TRUE(SamePixels(back, img));
     }
   }
+}
+
+TEST(KitImageFiles, TypeIsThatOfTheDecoderThatReadIt) {
+  // A 10 x 20 wireless bitmap whose first 19 bytes also pass for the header of a
+  // run-length TGA (2 x 64, 24 bits) whose first packet runs past the end: the
+  // TGA reader is asked first and fails, the WBMP reader succeeds.
+  std::vector<std::uint8_t> bytes = {0, 0, 10, 20};
+  std::vector<std::uint8_t> rows(40, 0);
+  rows[8] = 2;      // TGA width
+  rows[10] = 64;    // TGA height
+  rows[12] = 24;    // TGA bits per pixel
+  rows[14] = 0x7F;  // a raw packet of 128 pixels
+  bytes.insert(bytes.end(), rows.begin(), rows.end());
+  KitImage img(bytes.data(), bytes.size(), 0);
+  ASSERT_TRUE(img.IsValid());
+  EXPECT_EQ(img.GetWidth(), 10);
+  EXPECT_EQ(img.GetHeight(), 20);
+  EXPECT_EQ(img.GetType(), codecs::kTypeWbmp);
 }
 
 TEST(KitImageFiles, JpegSegmentsAreWrittenBackOnlyWhenAsked) {

@@ -216,6 +216,17 @@ TEST(MoveFiles, AcrossFileSystemsCopiesSyncsThenRemoves) {
   EXPECT_EQ(dir.Read("b.jpg"), "new");
   EXPECT_FALSE(platform::FileExists(other + "b.jpg"));
 
+  // The same over an existing target the caller chose to replace: the target's
+  // old bytes are gone once the copy is in place, so the copy stays rather than
+  // leaving nothing under the target's name.
+  dir.Write("c.jpg", "newer");
+  {
+    FaultHook hook(FsStep::kRemove);
+    EXPECT_EQ(platform::MovePath(dir / "c.jpg", other + "a.jpg", true), FileOpResult::kFailed);
+  }
+  EXPECT_EQ(dir.Read("c.jpg"), "newer");
+  EXPECT_EQ(platform::ReadFileText(other + "a.jpg"), std::optional<std::string>("newer"));
+
   ASSERT_EQ(mkdir((dir / "folder").c_str(), 0755), 0);
   EXPECT_EQ(platform::MovePath(dir / "folder", other + "folder", false), FileOpResult::kFailed);
   EXPECT_TRUE(platform::IsDirectory(dir / "folder"));

@@ -121,7 +121,8 @@ bool ReadHeader(ByteSource src, Header& h) {
     const int count = h.compression == kAlphaBitfields ? 4 : 3;
     io::Reader m(src, 14 + 40);
     for (int i = 0; i < count; ++i) h.mask[i] = m.Le32();
-    if (info_size >= 56) h.mask[3] = m.Le32();
+    // A header of 56 bytes or more holds the alpha mask fourth, whatever the compression.
+    if (count == 3 && info_size >= 56) h.mask[3] = m.Le32();
     if (m.failed()) return false;
     if (info_size == 40) pal_start += 4 * static_cast<std::size_t>(count);
   } else if (h.bpp == 16) {

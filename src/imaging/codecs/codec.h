@@ -93,6 +93,9 @@ struct DecodeInfo {
   int source_height = 0;
   // JPEG only: APP1 (EXIF) and APP2 segments, kept for re-encoding.
   std::vector<std::pair<std::uint8_t, std::vector<std::uint8_t>>> jpeg_markers;
+  // Set by Decode: the type of the codec that read the picture (with type 0,
+  // not necessarily the first whose sniffer took the bytes).
+  int type = kTypeUnknown;
 };
 
 struct Codec {

@@ -60,13 +60,19 @@ bool Decode(ByteSource src, int type, const DecodeOptions& opt, Raster& out, Dec
   try {
     if (type != kTypeUnknown) {
       const Codec* c = FindCodec(type);
-      return c != nullptr && c->decode != nullptr && c->decode(src, opt, out, info) && out.IsValid();
+      if (c == nullptr || c->decode == nullptr || !c->decode(src, opt, out, info) || !out.IsValid())
+        return false;
+      info.type = c->type;
+      return true;
     }
     // Type 0: every decoder whose sniffer accepts the bytes, in priority order.
     for (const Codec* c : kByPriority) {
       if (c->type == kTypeUnknown || c->decode == nullptr || c->sniff == nullptr || !c->sniff(src))
         continue;
-      if (c->decode(src, opt, out, info) && out.IsValid()) return true;
+      if (c->decode(src, opt, out, info) && out.IsValid()) {
+        info.type = c->type;
+        return true;
+      }
       out = Raster{};
       info = DecodeInfo{};
     }

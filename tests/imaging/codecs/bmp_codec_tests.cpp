@@ -156,17 +156,46 @@ TEST(BmpCodec, DamagedInputIsRefused) {
   }
 }
 
+// A BMP with a 108-byte (version 4) info header holding its masks, followed by
+// the colour space type "sRGB" and zeroed end points and gammas.
+Bytes MakeV4Bmp(std::int32_t w, std::int32_t h, std::uint32_t compression, const Bytes& masks4, const Bytes& pixels) {
+  Builder f;
+  const std::uint32_t offset = 14 + 108;
+  f.Text("BM").Le32(offset + static_cast<std::uint32_t>(pixels.size())).Le32(0).Le32(offset);
+  f.Le32(108).Le32(static_cast<std::uint32_t>(w)).Le32(static_cast<std::uint32_t>(h)).Le16(1).Le16(32);
+  f.Le32(compression).Le32(static_cast<std::uint32_t>(pixels.size())).Le32(2835).Le32(2835).Le32(0).Le32(0);
+  f.b.insert(f.b.end(), masks4.begin(), masks4.end());
+  f.Le32(0x73524742);  // LCS_sRGB
+  f.Fill(48, 0);
+  f.b.insert(f.b.end(), pixels.begin(), pixels.end());
+  return f.b;
+}
+
 TEST(BmpCodec, AlphaBitfieldsGiveTheAlphaPlane) {
   Builder masks;
   masks.Le32(0x00FF0000).Le32(0x0000FF00).Le32(0x000000FF).Le32(0xFF000000);
   const Bytes px = {30, 20, 10, 128, 1, 2, 3, 255};
-  codecs::Raster img;
-  ASSERT_TRUE(DecodeBytes(MakeBmp(2, 1, 32, 6, 0, masks.b, px), codecs::kTypeBmp, img));
-  EXPECT_EQ(At(img, 0, 0), (Rgb{10, 20, 30}));
-  EXPECT_EQ(At(img, 1, 0), (Rgb{3, 2, 1}));
-  ASSERT_EQ(img.alpha.size(), 2u);
-  EXPECT_EQ(AlphaAt(img, 0, 0), 128);
-  EXPECT_EQ(AlphaAt(img, 1, 0), 255);
+  struct Case {
+    const char* name;
+    Bytes bytes;
+  };
+  const std::vector<Case> cases = {
+      {"masks_after_40_byte_header", MakeBmp(2, 1, 32, 6, 0, masks.b, px)},
+      // The alpha mask is the fourth mask of the header; the colour space type
+      // after it is no mask.
+      {"alpha_bitfields_in_v4_header", MakeV4Bmp(2, 1, 6, masks.b, px)},
+      {"bitfields_in_v4_header", MakeV4Bmp(2, 1, 3, masks.b, px)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    codecs::Raster img;
+    ASSERT_TRUE(DecodeBytes(c.bytes, codecs::kTypeBmp, img));
+    EXPECT_EQ(At(img, 0, 0), (Rgb{10, 20, 30}));
+    EXPECT_EQ(At(img, 1, 0), (Rgb{3, 2, 1}));
+    ASSERT_EQ(img.alpha.size(), 2u);
+    EXPECT_EQ(AlphaAt(img, 0, 0), 128);
+    EXPECT_EQ(AlphaAt(img, 1, 0), 255);
+  }
 }
 
 TEST(BmpCodec, LyingCountsStayInsideTheFile) {
