@@ -1,8 +1,16 @@
-// Morvu's entry point. Until the frame exists it says what it will start.
-#include <cstdio>
+// Morvu's entry point: the X11 back end of the toolkit (the GL canvas needs
+// GLX) unless the user chose one, then the application with the arguments as
+// given.
+#include <cstdlib>
+
+#include <wx/app.h>
+
+#include "shell/ui/app.h"
+
+wxIMPLEMENT_APP_NO_MAIN(CPictureApp);
 
 int main(int argc, char** argv) {
-  std::printf("Morvu is built. The main window arrives with the application shell;\n"
-              "this build holds the platform layer, message texts, settings and catalogue formats.\n");
-  return 0;
+  setenv("GDK_BACKEND", "x11", 0);
+  CPictureApp::SetArguments(argc, argv);
+  return CPictureApp::ExitCode(wxEntry(argc, argv));
 }

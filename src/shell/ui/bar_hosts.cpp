@@ -61,7 +61,12 @@ void CPlacementToolDlg::OnShow(wxShowEvent& event) {
   });
 }
 
-wxPoint CPlacementToolDlg::ClientOrigin() const { return ClientToScreen(wxPoint(0, 0)); }
+wxPoint CPlacementToolDlg::ClientOrigin() const {
+  // Before the window is mapped the toolkit cannot map client points (and says
+  // so on stderr); its position is the best answer then.
+  if (!IsShownOnScreen()) return GetScreenPosition();
+  return ClientToScreen(wxPoint(0, 0));
+}
 
 void CPlacementToolDlg::PlaceClientAt(const wxPoint& screen_point) {
   if (wxDisplay::GetFromPoint(screen_point) == wxNOT_FOUND) return;

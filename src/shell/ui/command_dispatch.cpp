@@ -155,7 +155,7 @@ void CommandDispatcher::OnUpdateUi(wxUpdateUIEvent& event) {
   event.Enable(state.enabled);
   // Only check items and tools take a check mark (a plain menu item asserts).
   bool checkable = true;
-  if (auto* menu = wxDynamicCast(event.GetEventObject(), wxMenu)) {
+  if (auto* menu = dynamic_cast<wxMenu*>(event.GetEventObject())) {
     wxMenuItem* item = menu->FindItem(event.GetId());
     checkable = item != nullptr && item->IsCheckable();
   }

@@ -1,0 +1,86 @@
+// CPictureApp, the one application object: the single instance and the
+// hand-off of a second start, the preparation of the process (time zone,
+// random seed, the settings file "MorVu.ini" in the program folder, the
+// English resource module, the message texts and weekday names, the dialog
+// responder and the message pump), the main frame, and the operations through
+// which dialogs and tool windows reach the frame without holding it.
+//
+// Single instance: a lock "morvu_morvu" in the runtime folder and, once the
+// frame is shown, the socket of instance_channel.h. A second start that finds
+// the lock taken asks the socket; when nothing answers it ends silently,
+// otherwise it writes its paths into the hand-off list "morvu" (one entry per
+// argument) and asks the first instance to come to the front, which then reads
+// its hand-off lists. A lock left by a crashed instance does not block.
+//
+// For tests only, an instance started with MORVU_TEST_CONTROL=1 in its
+// environment also answers "STATE" (its counters), "MENUS" (the menu bar's
+// labels) and "CLOSE" (closes the frame) on its socket, and MORVU_TEST_SCREENSHOT=<file.png> makes it save a
+// picture of its frame once its start-up work is done and then close.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/gdicmn.h>
+
+#include "shell/ui/instance_channel.h"
+
+class CMainFrame;
+class wxSingleInstanceChecker;
+
+class CPictureApp : public wxApp {
+ public:
+  CPictureApp();
+  ~CPictureApp() override;
+
+  bool OnInit() override;
+  int OnExit() override;
+
+  // main hands over its arguments (argv[1..], the bytes as given) before the
+  // toolkit starts.
+  static void SetArguments(int argc, char** argv);
+  static const std::vector<std::string>& Arguments();
+  // The process's exit code for wxEntry's result: 0 for a second start that
+  // handed over (or found nobody), 1 for a start that failed.
+  static int ExitCode(int entry_result);
+  // The running application object, null when none (tests).
+  static CPictureApp* Get();
+
+  // ---- forwarding operations to the frame -----------------------------------------
+  void SetStatusText(const std::string& text, int pane);
+  void ShowToolBars(bool show);
+  bool ShowMenuBar(bool show);
+  void ShowStatusBar(bool show);
+  void EnableMainMenu(bool enable);
+  // Invalidates the whole frame and repaints it at once.
+  void RedrawMainWindow();
+  bool IsPointInMainWindow(const wxPoint& screen_point) const;
+
+  CMainFrame* Frame() const { return m_Frame; }
+  // How often the frame was asked to come to the front.
+  int RaiseCount() const { return m_RaiseCount; }
+
+  int m_COMBO_USE_SUSIE = 0;  // the plug-in order value, always 0
+  int m_bEnglishUI = 0;       // 1 when the English module was loaded at start
+
+ private:
+  // True when another instance holds the lock (this start then ends).
+  bool HandOverToRunningInstance();
+  void OpenInstanceChannel();
+  void CloseInstanceChannel();
+  std::string AnswerRequest(const std::string& line);
+  void BringToFront(const std::string& startup_token);
+  void AfterStartup();
+  void SaveScreenshot(const std::string& path);
+
+  std::unique_ptr<wxSingleInstanceChecker> m_InstanceChecker;
+  shell::InstanceServer m_Server;
+  unsigned m_ServerWatch = 0;
+  std::function<void()> m_Serve;
+  CMainFrame* m_Frame = nullptr;
+  int m_RaiseCount = 0;
+  bool m_TestControl = false;
+};

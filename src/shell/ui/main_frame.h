@@ -1,0 +1,140 @@
+// CMainFrame, the program's one top-level window, and CFrameClientWnd, the
+// plain host window that fills the frame's client area. The host holds, in a
+// vertical sizer, the strip of bars (button bar 1, later the search and title
+// bars) above the view CPictureView; the frame adds the menu bar 128, tool
+// bar 128 (our own button art, drawn in code), the status bar with its three
+// panes and the command router with its menu, tool and key dispatcher.
+//
+// Commands are offered to the host window, the view, the frame and the
+// application in that order (shell/command_router.h); the frame handles the
+// status-bar, tool-bar check, view-mode, help, full-screen and exit commands.
+// Activation reads both hand-off lists, never inside a long operation.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+#include "shell/command_router.h"
+#include "shell/command_states.h"
+#include "view/ui/picture_view.h"
+
+class wxBitmap;
+class wxIcon;
+class wxBoxSizer;
+class CMainFrame;
+
+namespace shell::ui {
+class CommandDispatcher;
+class CPlacementToolDlg;
+class CToolBarHostDlg;
+class tovBar;
+}
+
+class CFrameClientWnd : public wxPanel {
+ public:
+  // wx window ids stay below 32767 (the program's own ids 0xE800.. do not fit).
+  static constexpr int kWindowId = 20900;
+  // Height of the strip of bars above the view.
+  static constexpr int kStripHeight = 49;
+
+  CFrameClientWnd(CMainFrame* frame);
+
+  // The strip the bars live in (a sibling of the view, above it).
+  wxPanel* Strip() const { return m_Strip; }
+  void ShowStrip(bool show);
+  // Puts the view under the strip.
+  void SetView(CPictureView* view);
+
+  CPictureView* m_pChildView = nullptr;
+  CMainFrame* m_pFrame = nullptr;
+
+ private:
+  wxPanel* m_Strip = nullptr;
+  wxBoxSizer* m_Sizer = nullptr;
+};
+
+class CMainFrame : public wxFrame, public CPictureView::Host {
+ public:
+  static constexpr int kToolBarId = 20800;
+  static constexpr int kStatusBarId = 20801;
+  // Tool-bar buttons are this big.
+  static constexpr int kButtonWidth = 24;
+  static constexpr int kButtonHeight = 40;
+
+  CMainFrame();
+  ~CMainFrame() override;
+
+  // The frame's creation: client host, view, tool bar, status bar, the bars
+  // shown by the settings, "Welcome". False when any part fails (the frame
+  // is then destroyed by the caller without being shown).
+  bool Create();
+  // Shows the floating tool windows that belong to the current view mode;
+  // run once the frame is shown (they float above it).
+  void ShowToolWindows();
+  // The view's start-up actions; run once the frame is shown.
+  void StartupOpen(const std::vector<std::string>& command_line);
+
+  // ---- operations the application forwards -----------------------------------
+  // Pane 0 is the status bar's message pane; panes 1 and 2 the two fixed ones.
+  void SetStatusText(const std::string& text, int pane);
+  using wxFrame::SetStatusText;
+  void ShowToolBars(bool show) override;
+  bool ShowMenuBar(bool show);
+  void ShowStatusBar(bool show);
+  void EnableMainMenu(bool enable);
+  bool IsPointInWindow(const wxPoint& screen_point) const;
+  // Applies the saved placement when the setting that keeps it is on.
+  void RestoreWindowPlacement();
+  // Reads the placement into the view's settings (at close).
+  void StoreWindowPlacement();
+
+  CPictureView* View() const { return m_View; }
+  CFrameClientWnd* ClientHost() const { return m_ClientHost; }
+  shell::CommandRouter& Router() { return m_Router; }
+  // Both hand-off lists, when no long operation or modal loop runs; otherwise
+  // the view keeps the check for the end of that operation.
+  void CheckHandoffListsWhenIdle();
+
+  // CPictureView::Host
+  bool CreateButtonBars(CPictureView& view) override;
+  void SetStatusPane(const std::string& text, int pane) override;
+  void FillSaveInputs(SettingsSaveInputs& in) override;
+
+  shell::ui::tovBar* MainBar() const { return m_MainBar; }
+  shell::ui::tovBar* PlacementBar() const { return m_PlacementBar; }
+  shell::ui::CPlacementToolDlg* PlacementTool() const { return m_PlacementTool; }
+  void LongOperationEnded() override;
+
+  // The pictogram of a tool-bar button (24 x 40); a blank button for an id
+  // without one.
+  static wxBitmap ToolBitmap(int command_id);
+  // The frame's icon, drawn at `size` pixels each way.
+  static wxIcon FrameIcon(int size);
+
+ private:
+  void RegisterCommands();
+  shell::CommandFrameState FrameState() const;
+  bool CreateToolBar128();
+  bool CreateStatusBar3();
+  void OnClose(wxCloseEvent& event);
+  void OnActivate(wxActivateEvent& event);
+  void OnMenuClose(wxMenuEvent& event);
+  void OnSizeOrMove();
+
+  shell::CommandRouter m_Router;
+  std::unique_ptr<shell::ui::CommandDispatcher> m_Dispatcher;
+  CFrameClientWnd* m_ClientHost = nullptr;
+  CPictureView* m_View = nullptr;
+  shell::ui::CToolBarHostDlg* m_MainBarHost = nullptr;      // dialog 196, in the strip
+  shell::ui::tovBar* m_MainBar = nullptr;                   // button bar 1
+  shell::ui::CPlacementToolDlg* m_PlacementTool = nullptr;  // dialog 197, floating
+  shell::ui::tovBar* m_PlacementBar = nullptr;              // button bar 2
+  // The frame's rectangle while neither maximised nor iconised.
+  wxRect m_NormalRect;
+  bool m_Created = false;
+  bool m_ClosePending = false;
+};

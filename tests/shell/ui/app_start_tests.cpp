@@ -1,0 +1,366 @@
+// The program as a user starts it: the built morvu copied into a fresh program
+// folder (with its skins, and the English module where a test wants it), run
+// under the test's display with a runtime folder of its own. The program is
+// driven through the test-only switches of app.h: MORVU_TEST_CLOSE_AFTER_START
+// closes it once its start-up work is done, MORVU_TEST_CONTROL lets the test
+// ask its socket for its counters and close it.
+#include <dirent.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/temp_folder.h"
+#include "shell/resources.h"
+#include "shell/ui/instance_channel.h"
+#include "shell/ui/menu_builder.h"
+#include "shell/ui/wx_test_app.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const kSkins[] = {"morvu_ui_1.bmp",       "morvu_ui_1_bg_jp.bmp", "morvu_ui_1_bg_en.bmp",
+                              "morvu_ui_2.bmp",       "morvu_ui_2_bg_jp.bmp", "morvu_ui_2_bg_en.bmp"};
+
+std::string BinFolder() {
+  const char* bin = std::getenv("MORVU_BIN");
+  return bin ? std::string(bin) + "/" : std::string();
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+long FileSize(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+}
+
+bool CopyFile(const std::string& from, const std::string& to, mode_t mode) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) return false;
+  {
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+    if (!out) return false;
+  }
+  return chmod(to.c_str(), mode) == 0;
+}
+
+// A 24-bit BMP of w x h pixels, coloured by `seed`.
+std::string BmpBytes(int w, int h, int seed) {
+  const int row = (w * 3 + 3) / 4 * 4;
+  const int size = 54 + row * h;
+  std::string b(static_cast<size_t>(size), '\0');
+  auto put32 = [&](int at, int v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put32(2, size);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, w);
+  put32(22, h);
+  b[26] = 1;
+  b[28] = 24;
+  put32(34, row * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int at = 54 + y * row + x * 3;
+      b[at] = static_cast<char>((x * 7 + seed * 40) & 0xFF);
+      b[at + 1] = static_cast<char>((y * 5 + seed * 90) & 0xFF);
+      b[at + 2] = static_cast<char>((seed * 70) & 0xFF);
+    }
+  return b;
+}
+
+std::vector<std::string> CsvRows(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> rows;
+  std::string line;
+  std::getline(in, line);  // header
+  while (std::getline(in, line))
+    if (!line.empty()) rows.push_back(line);
+  return rows;
+}
+
+class ProgramStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    const std::string bin = BinFolder();
+    if (bin.empty() || !FileExists(bin + "morvu")) GTEST_SKIP() << "morvu is not built";
+    for (const char* skin : kSkins)
+      if (!FileExists(bin + skin)) GTEST_SKIP() << "the button-bar skins are not built";
+    ASSERT_TRUE(CopyFile(bin + "morvu", prog_ / "morvu", 0755));
+    for (const char* skin : kSkins) ASSERT_TRUE(CopyFile(bin + skin, prog_ / skin, 0644));
+    chmod(runtime_.path().c_str(), 0700);
+    for (int i = 0; i < 3; ++i) pics_.Write("p" + std::to_string(i) + ".bmp", BmpBytes(40, 30, i));
+    mkdir((more_ / "sub folder").c_str(), 0755);
+    more_.Write("sub folder/new one.bmp", BmpBytes(32, 32, 7));
+  }
+
+  void TearDown() override {
+    for (pid_t pid : started_) {
+      if (kill(pid, 0) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  }
+
+  void AddEnglishModule() {
+    ASSERT_TRUE(CopyFile(BinFolder() + "morvu_en.dll", prog_ / "morvu_en.dll", 0755));
+  }
+
+  // Starts morvu with the arguments; `env` adds NAME=value pairs. The
+  // current folder is the pictures' folder, as a launcher's $HOME would be.
+  pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
+      unsetenv("MORVU_TEST_CONTROL");
+      unsetenv("MORVU_TEST_CLOSE_AFTER_START");
+      unsetenv("MORVU_TEST_SCREENSHOT");
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      for (const std::string& e : env) putenv(strdup(e.c_str()));
+      if (chdir(pics_.path().c_str()) != 0) _exit(126);
+      const std::string program = prog_ / "morvu";
+      std::vector<char*> argv;
+      argv.push_back(const_cast<char*>(program.c_str()));
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    started_.push_back(pid);
+    return pid;
+  }
+
+  // The exit code, or nullopt when the process did not end in time (it is
+  // then killed).
+  std::optional<int> Wait(pid_t pid, std::chrono::seconds limit = 90s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      int status = 0;
+      const pid_t r = waitpid(pid, &status, WNOHANG);
+      if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      std::this_thread::sleep_for(50ms);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return std::nullopt;
+  }
+
+  std::string Socket() const { return shell::InstanceSocketPath(runtime_.path().substr(0, runtime_.path().size() - 1)); }
+
+  std::optional<std::string> Ask(const std::string& line) {
+    return shell::SendInstanceRequest(Socket(), line, 5000);
+  }
+
+  // Waits until the instance `pid` answers on its socket; false at once when
+  // it has ended.
+  bool WaitUntilAnswering(pid_t pid, std::chrono::seconds limit = 90s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      if (shell::SendInstanceRequest(Socket(), "PING", 500) == std::string("OK")) return true;
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        started_.erase(std::remove(started_.begin(), started_.end(), pid), started_.end());
+        return false;
+      }
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  }
+
+  // Waits until STATE answers `expected`.
+  bool WaitForState(const std::string& expected, std::chrono::seconds limit = 60s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      if (Ask("STATE") == expected) return true;
+      std::this_thread::sleep_for(100ms);
+    }
+    last_state_ = Ask("STATE").value_or("(no answer)");
+    return false;
+  }
+
+  // Starts the instance the tests talk to and waits for it.
+  pid_t StartControlled(const std::vector<std::string>& args = {}) {
+    const pid_t pid = Start(args, {"MORVU_TEST_CONTROL=1"});
+    EXPECT_TRUE(WaitUntilAnswering(pid)) << "the program ended before it answered";
+    return pid;
+  }
+
+  void CloseControlled(pid_t pid) {
+    if (std::find(started_.begin(), started_.end(), pid) == started_.end()) return;  // ended
+    EXPECT_EQ(Ask("CLOSE"), std::string("OK"));
+    EXPECT_EQ(Wait(pid), std::optional<int>(0));
+  }
+
+  std::string Pics() const { return pics_.path().substr(0, pics_.path().size() - 1); }
+
+  TempFolder prog_;
+  TempFolder runtime_;
+  TempFolder pics_;
+  TempFolder more_;
+  std::vector<pid_t> started_;
+  std::string last_state_;
+};
+
+TEST_F(ProgramStart, ImportsTheCommandLineAndKeepsTheCatalogueAcrossStarts) {
+  const pid_t first = Start({Pics()}, {"MORVU_TEST_CLOSE_AFTER_START=1"});
+  ASSERT_EQ(Wait(first), std::optional<int>(0));
+  for (const char* name : {"morvu_idx.dat", "morvu_dat.dat", "morvu_kwd.dat", "morvu_fnm.dat",
+                           "morvu_ttl.dat", "morvu_col.dat", "morvu_dat.csv", "MorVu.ini"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(prog_.Exists(name));
+  }
+  EXPECT_EQ(CsvRows(prog_ / "morvu_dat.csv").size(), 3u);
+  EXPECT_NE(prog_.Read("MorVu.ini").find("[ProgramData]"), std::string::npos);
+  // Nothing is written into the current folder.
+  EXPECT_FALSE(pics_.Exists("MorVu.ini"));
+  EXPECT_FALSE(pics_.Exists("morvu_idx.dat"));
+  const long data_size = FileSize(prog_ / "morvu_dat.dat");
+
+  // Started again without arguments: the same records, nothing imported again.
+  const pid_t second = StartControlled();
+  EXPECT_TRUE(WaitForState("raises=0 records=3 busy=0")) << last_state_;
+  CloseControlled(second);
+  EXPECT_EQ(FileSize(prog_ / "morvu_dat.dat"), data_size);
+  EXPECT_EQ(CsvRows(prog_ / "morvu_dat.csv").size(), 3u);
+}
+
+TEST_F(ProgramStart, MenusAreJapaneseOrEnglishByTheModuleBesideTheProgram) {
+  auto expected_labels = [] {
+    std::string labels;
+    for (const shell::MenuNode& node : shell::Res().Menu(128)) {
+      if (node.kind != shell::MenuNode::kPopup) continue;
+      if (!labels.empty()) labels += '|';
+      labels += shell::ui::MenuItemLabel(node.text).utf8_string();
+    }
+    return labels;
+  };
+  shell::ResetResourcesForTest();
+  const std::string japanese = expected_labels();
+  ASSERT_FALSE(japanese.empty());
+
+  pid_t pid = StartControlled();
+  EXPECT_EQ(Ask("MENUS"), japanese);
+  CloseControlled(pid);
+
+  AddEnglishModule();
+  ASSERT_TRUE(shell::LoadResourceModule(prog_.path()));
+  const std::string english = expected_labels();
+  shell::ResetResourcesForTest();
+  ASSERT_NE(english, japanese);
+  pid = StartControlled();
+  EXPECT_EQ(Ask("MENUS"), english);
+  CloseControlled(pid);
+}
+
+TEST_F(ProgramStart, ASecondStartHandsItsPathsOverAndEnds) {
+  const pid_t first = StartControlled();
+  ASSERT_TRUE(WaitForState("raises=0 records=0 busy=0")) << last_state_;
+
+  // A path with a blank in it, and a folder.
+  const pid_t second = Start({more_ / "sub folder/new one.bmp", Pics()});
+  EXPECT_EQ(Wait(second, 30s), std::optional<int>(0));
+  EXPECT_TRUE(WaitForState("raises=1 records=4 busy=0")) << last_state_;
+  EXPECT_FALSE(prog_.Exists("morvu_exp_morvu.dat"));
+
+  // Without a path the second start only brings the first to the front.
+  const pid_t third = Start({});
+  EXPECT_EQ(Wait(third, 30s), std::optional<int>(0));
+  EXPECT_TRUE(WaitForState("raises=2 records=4 busy=0")) << last_state_;
+  EXPECT_FALSE(prog_.Exists("morvu_exp_morvu.dat"));
+
+  CloseControlled(first);
+  EXPECT_EQ(CsvRows(prog_ / "morvu_dat.csv").size(), 4u);
+}
+
+// Leaves a socket file at `path` with nobody behind it, as a crash does.
+void LeaveDeadSocket(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ::close(fd);
+}
+
+// The lock file of a running instance, as the lock writes it (the process id).
+void WriteLock(const TempFolder& runtime, pid_t pid) {
+  const std::string path = runtime / shell::kInstanceName;
+  {
+    std::ofstream out(path, std::ios::trunc);
+    out << pid;
+  }
+  chmod(path.c_str(), 0600);
+}
+
+TEST_F(ProgramStart, ASecondStartThatNobodyAnswersEndsSilently) {
+  // The lock is held by a live morvu that does not answer yet (an instance
+  // still starting): a sleeping process under that name.
+  const std::string fake = more_ / "morvu";
+  ASSERT_TRUE(CopyFile("/bin/sleep", fake, 0755));
+  const pid_t sleeper = fork();
+  if (sleeper == 0) {
+    execl(fake.c_str(), "morvu", "60", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  started_.push_back(sleeper);
+  for (int i = 0; i < 200; ++i) {
+    char buf[512];
+    const ssize_t n = readlink(("/proc/" + std::to_string(sleeper) + "/exe").c_str(), buf, sizeof buf);
+    if (n > 0 && std::string(buf, static_cast<size_t>(n)) == fake) break;
+    std::this_thread::sleep_for(5ms);
+  }
+  WriteLock(runtime_, sleeper);
+  const pid_t pid = Start({Pics()});
+  EXPECT_EQ(Wait(pid, 30s), std::optional<int>(0));
+  EXPECT_FALSE(prog_.Exists("morvu_exp_morvu.dat"));
+  EXPECT_FALSE(prog_.Exists("morvu_idx.dat"));
+  EXPECT_FALSE(prog_.Exists("MorVu.ini"));
+}
+
+TEST_F(ProgramStart, ALockWhoseProcessNumberWentToAnotherProgramDoesNotBlock) {
+  // A crashed instance's number, since given to a live process of another
+  // program (this test).
+  WriteLock(runtime_, getpid());
+  const pid_t pid = StartControlled({Pics()});
+  EXPECT_TRUE(WaitForState("raises=0 records=3 busy=0")) << last_state_;
+  CloseControlled(pid);
+}
+
+TEST_F(ProgramStart, AStaleLockDoesNotBlockTheNextStart) {
+  // The lock of an instance that crashed: its process is gone.
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  WriteLock(runtime_, gone);
+  // And the socket file it left behind.
+  LeaveDeadSocket(Socket());
+  const pid_t pid = StartControlled({Pics()});
+  EXPECT_TRUE(WaitForState("raises=0 records=3 busy=0")) << last_state_;
+  CloseControlled(pid);
+  EXPECT_EQ(CsvRows(prog_ / "morvu_dat.csv").size(), 3u);
+}
+
+}  // namespace

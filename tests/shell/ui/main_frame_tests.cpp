@@ -1,0 +1,438 @@
+// The main frame with its view in this test program's own wx application: the
+// frame's parts, its commands, closing, the window placement, and the
+// hand-off lists read on activation but never inside a long operation. The
+// program folder is a fresh temporary folder holding the button-bar skins.
+#include "shell/ui/main_frame.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+
+#include "catalog/long_operation.h"
+#include "platform/dialogs.h"
+#include "platform/profile.h"
+#include "platform/program_folder.h"
+#include "platform/temp_folder.h"
+#include "platform/ui/message_pump.h"
+#include "shell/command_ids.h"
+#include "shell/handoff_list.h"
+#include "shell/message_texts.h"
+#include "shell/resources.h"
+#include "shell/ui/bar_hosts.h"
+#include "shell/ui/wx_test_app.h"
+
+namespace {
+
+const char* const kSkins[] = {"morvu_ui_1.bmp",       "morvu_ui_1_bg_jp.bmp", "morvu_ui_1_bg_en.bmp",
+                              "morvu_ui_2.bmp",       "morvu_ui_2_bg_jp.bmp", "morvu_ui_2_bg_en.bmp"};
+
+std::string Bin() {
+  const char* bin = std::getenv("MORVU_BIN");
+  return bin ? std::string(bin) + "/" : std::string();
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A 24-bit BMP of 32 x 24 pixels.
+std::string SmallBmp(int seed) {
+  const int w = 32, h = 24, row = w * 3, size = 54 + row * h;
+  std::string b(static_cast<size_t>(size), '\0');
+  auto put32 = [&](int at, int v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put32(2, size);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, w);
+  put32(22, h);
+  b[26] = 1;
+  b[28] = 24;
+  put32(34, row * h);
+  for (int i = 54; i < size; ++i) b[i] = static_cast<char>((i * (seed + 3)) & 0xFF);
+  return b;
+}
+
+void Pump() {
+  for (int i = 0; i < 5; ++i) {
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();  // windows closed with Destroy go here
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+      while (loop->Pending()) loop->Dispatch();
+    }
+  }
+}
+
+class MainFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_WX_APP();
+    for (const char* skin : kSkins) {
+      std::ifstream in(Bin() + skin, std::ios::binary);
+      if (!in) GTEST_SKIP() << "the button-bar skins are not built";
+      std::ofstream out(prog_ / skin, std::ios::binary);
+      out << in.rdbuf();
+    }
+    platform::SetProgramFolderForTest(prog_.path());
+    platform::ui::InstallMessagePump();
+    shell::ResetResourcesForTest();
+    shell::LoadMessageStrings();
+    pics_.Write("a.bmp", SmallBmp(1));
+    pics_.Write("b.bmp", SmallBmp(2));
+    ready_ = true;
+  }
+
+  void TearDown() override {
+    if (frame_ != nullptr) {
+      frame_->Close(true);
+      Pump();
+    }
+    if (ready_) {
+      shell::ResetResourcesForTest();
+      shell::LoadMessageStrings();
+      platform::Profile().Open(std::string());
+      platform::SetProgramFolderForTest(std::string());
+    }
+  }
+
+  // The settings file before the start; then the frame as the program makes it.
+  void Settings(const std::string& program_data) {
+    prog_.Write("MorVu.ini", "[ProgramData]\n" + program_data);
+  }
+  void CreateFrame() {
+    platform::Profile().Open(prog_ / "MorVu.ini");
+    frame_ = new CMainFrame;
+    ASSERT_TRUE(frame_->Create());
+    frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
+      if (e.GetEventObject() == frame_) frame_ = nullptr;
+      e.Skip();
+    });
+    frame_->RestoreWindowPlacement();
+    frame_->Show();
+    Pump();
+  }
+  void CloseFrame() {
+    frame_->Close();
+    Pump();
+  }
+  CPictureView& View() { return *frame_->View(); }
+  shell::CommandState State(int id) { return frame_->Router().Update(id); }
+
+  TempFolder prog_;
+  TempFolder pics_;
+  platform::ScriptedResponder responder_;
+  CMainFrame* frame_ = nullptr;
+  bool ready_ = false;
+};
+
+TEST_F(MainFrameTest, HasTheMenusTheToolBarAndThreeStatusPanes) {
+  CreateFrame();
+  EXPECT_EQ(frame_->GetTitle().utf8_string(), shell::Res().String(128));
+  int popups = 0;
+  for (const shell::MenuNode& n : shell::Res().Menu(128)) popups += n.kind == shell::MenuNode::kPopup;
+  ASSERT_NE(frame_->GetMenuBar(), nullptr);
+  EXPECT_EQ(static_cast<int>(frame_->GetMenuBar()->GetMenuCount()), popups);
+
+  // The tool bar follows resource 128, separators included.
+  wxToolBar* bar = frame_->GetToolBar();
+  ASSERT_NE(bar, nullptr);
+  const std::vector<int>& order = shell::Res().Toolbar(128);
+  ASSERT_EQ(static_cast<size_t>(bar->GetToolsCount()), order.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    SCOPED_TRACE(order[i]);
+    const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
+    if (order[i] == 0) {
+      EXPECT_TRUE(tool->IsSeparator());
+    } else {
+      EXPECT_EQ(tool->GetId(), shell::ToWxId(order[i]).value());
+      EXPECT_EQ(tool->GetNormalBitmap().GetWidth(), CMainFrame::kButtonWidth);
+      EXPECT_EQ(tool->GetNormalBitmap().GetHeight(), CMainFrame::kButtonHeight);
+    }
+  }
+
+  wxStatusBar* status = frame_->GetStatusBar();
+  ASSERT_NE(status, nullptr);
+  ASSERT_EQ(status->GetFieldsCount(), 3);
+  EXPECT_EQ(status->GetStatusText(0).utf8_string(), "Welcome");
+  EXPECT_EQ(status->GetStatusText(1).utf8_string(), shell::Msg(62010));
+  EXPECT_EQ(status->GetStatusText(2).utf8_string(), "0/0");
+  frame_->SetStatusText(std::string("pane two"), 2);
+  frame_->SetStatusText(std::string("no such pane"), 3);
+  EXPECT_EQ(status->GetStatusText(2).utf8_string(), "pane two");
+  // Once a menu closes, the message pane shows the idle text.
+  frame_->SetStatusText(std::string("a prompt"), 0);
+  wxMenuEvent closed(wxEVT_MENU_CLOSE, 0, frame_->GetMenuBar()->GetMenu(0));
+  frame_->GetEventHandler()->ProcessEvent(closed);
+  Pump();
+  EXPECT_EQ(status->GetStatusText(0).utf8_string(), shell::Res().String(57345));
+
+  // The main bar sits in the strip above the view; the placement tool floats.
+  ASSERT_NE(frame_->MainBar(), nullptr);
+  EXPECT_EQ(frame_->MainBar()->GetGrandParent(), frame_->ClientHost()->Strip());
+  ASSERT_NE(frame_->PlacementTool(), nullptr);
+  EXPECT_TRUE(frame_->PlacementTool()->IsTopLevel());
+}
+
+TEST_F(MainFrameTest, ToolBarSettingOffStartsWithoutTheBars) {
+  Settings("m_ToolBar=0\n");
+  CreateFrame();
+  EXPECT_FALSE(frame_->GetToolBar()->IsShown());
+  EXPECT_FALSE(frame_->ClientHost()->Strip()->IsShown());
+  EXPECT_FALSE(State(32858).checked);
+  // 32858 is the view's command; the frame keeps its check mark.
+  ASSERT_TRUE(frame_->Router().Execute(32858));
+  EXPECT_EQ(View().m_ToolBar, 1);
+  EXPECT_TRUE(frame_->GetToolBar()->IsShown());
+  EXPECT_TRUE(frame_->ClientHost()->Strip()->IsShown());
+  EXPECT_TRUE(State(32858).checked);
+}
+
+TEST_F(MainFrameTest, FrameCommandStates) {
+  CreateFrame();
+  struct Case {
+    int id;
+    bool enabled;
+    bool checked;
+  };
+  const std::vector<Case> cases = {
+      {33011, false, false},  // full screen: always greyed
+      {32837, true, false},   // help: with the Japanese interface
+      {32959, true, false},   // does nothing, but stays enabled
+      {32860, true, true},    // status bar shown
+      {32867, true, true},    // free placement is the mode
+      {32866, true, false},
+      {32933, true, false},   // flush
+      {33014, false, false},  // XML import
+      {33015, false, false},  // XML export
+      {32953, false, false},  // detail report: not in mode 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const shell::CommandState s = State(c.id);
+    EXPECT_EQ(s.enabled, c.enabled);
+    EXPECT_EQ(s.checked, c.checked);
+  }
+}
+
+TEST_F(MainFrameTest, WithTheEnglishModuleTheMenusAreEnglishAndHelpIsGreyed) {
+  {
+    std::ifstream in(Bin() + "morvu_en.dll", std::ios::binary);
+    if (!in) GTEST_SKIP() << "the English module is not built";
+    std::ofstream out(prog_ / "morvu_en.dll", std::ios::binary);
+    out << in.rdbuf();
+  }
+  ASSERT_TRUE(shell::LoadResourceModule(prog_.path()));
+  shell::LoadMessageStrings();
+  CreateFrame();
+  EXPECT_EQ(View().m_EnglishUI, 1);
+  EXPECT_FALSE(State(32837).enabled);
+  const std::string first = frame_->GetMenuBar()->GetMenuLabel(0).utf8_string();
+  CloseFrame();
+  shell::ResetResourcesForTest();
+  shell::LoadMessageStrings();
+  CreateFrame();
+  EXPECT_NE(frame_->GetMenuBar()->GetMenuLabel(0).utf8_string(), first);
+  EXPECT_TRUE(State(32837).enabled);
+}
+
+TEST_F(MainFrameTest, ViewModeAndStatusBarCommands) {
+  CreateFrame();
+  ASSERT_TRUE(frame_->Router().Execute(32908));
+  EXPECT_EQ(View().PictureDrawMode, 4);
+  EXPECT_TRUE(State(32908).checked);
+  EXPECT_FALSE(State(32867).checked);
+  EXPECT_EQ(frame_->GetStatusBar()->GetStatusText(1).utf8_string(), shell::Msg(62014));
+
+  // During a slideshow the mode commands are greyed and do nothing.
+  View().m_SlideshowRunning = 1;
+  EXPECT_FALSE(State(32911).enabled);
+  EXPECT_FALSE(frame_->Router().Execute(32911));
+  EXPECT_EQ(View().PictureDrawMode, 4);
+  View().m_SlideshowRunning = 0;
+
+  ASSERT_TRUE(frame_->Router().Execute(32860));
+  EXPECT_EQ(View().m_StatusBar, 0);
+  EXPECT_FALSE(frame_->GetStatusBar()->IsShown());
+  EXPECT_FALSE(State(32860).checked);
+}
+
+TEST_F(MainFrameTest, ClosingDuringTheCreditsOnlyStopsThem) {
+  CreateFrame();
+  View().m_CreditsRunning = 1;
+  frame_->Close();
+  Pump();
+  ASSERT_NE(frame_, nullptr);
+  EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(frame_));
+  EXPECT_EQ(View().m_StopCredits, 1);
+  View().m_CreditsRunning = 0;
+  CloseFrame();
+  EXPECT_EQ(frame_, nullptr);
+}
+
+TEST_F(MainFrameTest, ClosingWritesTheBackupTheCatalogueAndTheSettings) {
+  CreateFrame();
+  ASSERT_TRUE(View().ImportPaths({pics_ / "a.bmp"}, false));
+  EXPECT_EQ(View().Db().GetRecordCount(), 1);
+  // A zoom above 1 is remembered as 1; the camera's place is remembered.
+  View().m_Camera.m_Zoom = 3.0;
+  View().m_Camera.m_CenterY = 12.5;
+  CloseFrame();
+  ASSERT_EQ(frame_, nullptr);
+  EXPECT_NE(ReadAll(prog_ / "morvu_dat.csv").find(pics_ / "a.bmp"), std::string::npos);
+  const std::string ini = ReadAll(prog_ / "MorVu.ini");
+  EXPECT_NE(ini.find("LastExitZoom=1.000000"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("LastExitY=12.500000"), std::string::npos) << ini;
+  // No colour picker or retouch window was open.
+  EXPECT_NE(ini.find("m_colorPickDlg=0"), std::string::npos);
+
+  // Started again: the same record, nothing imported.
+  CreateFrame();
+  EXPECT_EQ(View().Db().GetRecordCount(), 1);
+}
+
+TEST_F(MainFrameTest, ClosingDuringAnImportStopsItAndThenCloses) {
+  CreateFrame();
+  std::vector<std::string> paths;
+  for (int i = 0; i < 300; ++i) {
+    const std::string name = "many" + std::to_string(i) + ".bmp";
+    pics_.Write(name, SmallBmp(i));
+    paths.push_back(pics_ / name);
+  }
+  // The close arrives while the import pumps messages between its files.
+  frame_->CallAfter([this] { frame_->Close(); });
+  View().ImportPaths(paths, false);
+  const int stored = View().Db().GetRecordCount();
+  EXPECT_LT(stored, 300);
+  ASSERT_NE(frame_, nullptr);  // the window waited for the import to stop
+  Pump();
+  EXPECT_EQ(frame_, nullptr);
+  // What was stored is whole: the backup lists every record.
+  std::ifstream csv(prog_ / "morvu_dat.csv");
+  std::string line;
+  int rows = -1;
+  while (std::getline(csv, line))
+    if (!line.empty()) ++rows;
+  EXPECT_EQ(rows, stored);
+}
+
+TEST_F(MainFrameTest, TheViewNeverStartsInTheSinglePictureFavouritesOrColourMode) {
+  struct Case {
+    int stored;
+    int started;
+  };
+  for (const Case& c : std::vector<Case>{{0, 0}, {1, 0}, {2, 2}, {3, 0}, {6, 6}, {7, 0}, {8, 8}}) {
+    SCOPED_TRACE(c.stored);
+    Settings("PictureDrawMode=" + std::to_string(c.stored) + "\n");
+    CreateFrame();
+    EXPECT_EQ(View().PictureDrawMode, c.started);
+    CloseFrame();
+  }
+}
+
+TEST_F(MainFrameTest, ThePlacementIsKeptOnlyWhenTheSettingIsOn) {
+  const std::string rect =
+      "m_LW_PTNORMALPOSITIONLEFT=40\nm_LW_PTNORMALPOSITIONTOP=30\n"
+      "m_LW_PTNORMALPOSITIONRIGHT=740\nm_LW_PTNORMALPOSITIONBOTTOM=530\n";
+  Settings("m_LAST_WINDOW_SIZE_AND_POS=1\n" + rect);
+  CreateFrame();
+  EXPECT_EQ(frame_->GetSize(), wxSize(700, 500));
+  frame_->SetSize(wxSize(640, 480));
+  Pump();
+  CloseFrame();
+  std::string ini = ReadAll(prog_ / "MorVu.ini");
+  const int width = [&] {
+    auto value = [&](const std::string& key) {
+      const size_t at = ini.find(key + "=");
+      return at == std::string::npos ? -99999 : std::atoi(ini.c_str() + at + key.size() + 1);
+    };
+    return value("m_LW_PTNORMALPOSITIONRIGHT") - value("m_LW_PTNORMALPOSITIONLEFT");
+  }();
+  EXPECT_EQ(width, 640);
+  EXPECT_NE(ini.find("m_LW_SHOWCMD=1"), std::string::npos);
+
+  // With the setting off, neither restored nor taken at close.
+  Settings("m_LAST_WINDOW_SIZE_AND_POS=0\n" + rect);
+  CreateFrame();
+  EXPECT_NE(frame_->GetSize(), wxSize(700, 500));
+  CloseFrame();
+  ini = ReadAll(prog_ / "MorVu.ini");
+  EXPECT_NE(ini.find("m_LW_PTNORMALPOSITIONRIGHT=740"), std::string::npos);
+}
+
+TEST_F(MainFrameTest, ActivationReadsTheHandoffListsButNeverInsideALongOperation) {
+  CreateFrame();
+  shell::CHandoffList list(prog_.path(), "morvu");
+  list.Add(pics_ / "a.bmp");
+  ASSERT_TRUE(list.Write());
+  auto activate = [this] {
+    wxActivateEvent event(wxEVT_ACTIVATE, true);
+    frame_->GetEventHandler()->ProcessEvent(event);
+    Pump();
+  };
+  {
+    catalog::LongOperation running;  // an import or compaction under way
+    ASSERT_TRUE(running.Acquired());
+    activate();
+    EXPECT_EQ(View().Db().GetRecordCount(), 0);
+    EXPECT_TRUE(list.Exists());
+  }
+  // Once it has ended, the next tick of timer 124 reads the list.
+  View().TimerTick124();
+  Pump();
+  EXPECT_EQ(View().Db().GetRecordCount(), 1);
+  EXPECT_FALSE(list.Exists());
+
+  // Inside a modal dialog's loop the check waits as well.
+  list.Clear();
+  list.Add(pics_ / "b.bmp");
+  ASSERT_TRUE(list.Write());
+  wxGUIEventLoop modal;
+  frame_->CallAfter([&] {
+    frame_->CheckHandoffListsWhenIdle();
+    modal.Exit();
+  });
+  modal.Run();
+  EXPECT_EQ(View().Db().GetRecordCount(), 1);
+  EXPECT_TRUE(list.Exists());
+  View().TimerTick124();
+  Pump();
+  EXPECT_EQ(View().Db().GetRecordCount(), 2);
+
+  // A damaged list is left alone.
+  std::ofstream(list.FullPath()) << "MORVUEXPORT_002\n" << (pics_ / "a.bmp") << "\n";
+  activate();
+  EXPECT_TRUE(list.Exists());
+  EXPECT_EQ(View().Db().GetRecordCount(), 2);
+}
+
+TEST_F(MainFrameTest, TheSiblingProgramsListWaitsForItsSetting) {
+  Settings("m_CHECK_SUPPORT_TULEX=0\n");
+  CreateFrame();
+  shell::CHandoffList tulex(prog_.path(), "tulex");
+  tulex.Add(pics_ / "a.bmp");
+  ASSERT_TRUE(tulex.Write());
+  View().TimerTick124();
+  Pump();
+  EXPECT_TRUE(tulex.Exists());
+  EXPECT_EQ(View().Db().GetRecordCount(), 0);
+  View().m_CHECK_SUPPORT_TULEX = 1;
+  View().TimerTick124();
+  Pump();
+  EXPECT_FALSE(tulex.Exists());
+  EXPECT_EQ(View().Db().GetRecordCount(), 1);
+}
+
+}  // namespace
