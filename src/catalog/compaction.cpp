@@ -14,6 +14,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string_view>
+#include <unordered_map>
 
 #include "catalog/data_block.h"
 #include "catalog/lost_files.h"
@@ -217,6 +218,23 @@ bool CPictureDb::Compaction(const CompactionCallback& callback, bool drop_lost_f
   if (!report()) return fail(false);
 
   std::vector<Relocation> moves(static_cast<std::size_t>(n));
+  // The callback lets the window paint, and a paint may re-sort the records:
+  // what each index named at the start is kept, so that moves made for one
+  // record are never put into another.
+  std::vector<std::pair<std::uint64_t, std::uint16_t>> started(static_cast<std::size_t>(n));
+  for (std::size_t i = 0; i < started.size(); ++i) {
+    started[i] = {m_Records[i].m_DataPos, m_Records[i].m_DataLength};
+  }
+  const auto same_records = [&]() {
+    if (m_Records.size() != started.size()) return false;
+    for (std::size_t i = 0; i < started.size(); ++i) {
+      if (m_Records[i].m_DataPos != started[i].first ||
+          m_Records[i].m_DataLength != started[i].second) {
+        return false;
+      }
+    }
+    return true;
+  };
   std::vector<std::uint8_t> block;
   static constexpr std::array<std::uint8_t, kBlockAlign> kZeros{};
   BeginErrorBatch();
@@ -292,6 +310,11 @@ bool CPictureDb::Compaction(const CompactionCallback& callback, bool drop_lost_f
     out.Abort();
     return false;
   }
+  if (!same_records()) {
+    out.Abort();
+    Say(kCompactionReordered);
+    return false;
+  }
   const std::string temp = out.Release();
 
   // Put the new positions in and set the dropped records aside; the atlas
@@ -309,6 +332,11 @@ bool CPictureDb::Compaction(const CompactionCallback& callback, bool drop_lost_f
     ++kept;
   }
   m_Records.resize(kept);
+  // The new position of each kept record: a message box shown by the swap
+  // lets the window paint (and re-sort), so the records may have to be found
+  // again by these to be put back.
+  std::vector<std::uint64_t> applied(m_Records.size());
+  for (std::size_t i = 0; i < applied.size(); ++i) applied[i] = m_Records[i].m_DataPos;
 
   if (ReplaceFromTempDataFile(temp)) {
     for (auto& [index, record] : dropped) {
@@ -324,17 +352,39 @@ bool CPictureDb::Compaction(const CompactionCallback& callback, bool drop_lost_f
   }
 
   // Back to the records as they were: the files on disk are the old set.
-  std::vector<DbRecord> kept_records = std::move(m_Records);
-  m_Records.clear();
-  m_Records.reserve(kept_records.size() + dropped.size());
-  std::size_t next_kept = 0;
-  std::size_t next_dropped = 0;
-  for (std::size_t i = 0; i < moves.size(); ++i) {
-    if (next_dropped < dropped.size() && dropped[next_dropped].first == i) {
-      m_Records.push_back(std::move(dropped[next_dropped++].second));
-    } else {
-      m_Records.push_back(std::move(kept_records[next_kept++]));
-      SwapInto(m_Records.back(), moves[i]);
+  bool in_place = m_Records.size() == applied.size();
+  for (std::size_t i = 0; in_place && i < applied.size(); ++i) {
+    in_place = m_Records[i].m_DataPos == applied[i];
+  }
+  if (!in_place) {
+    // Reordered meanwhile: each kept record is found by its new position
+    // (unique, and below the old file's end where any record added meanwhile
+    // lies), and the dropped ones come back at the end.
+    std::unordered_map<std::uint64_t, std::size_t> start_index;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+      if (!moves[i].m_Dropped) start_index.emplace(applied[k++], i);
+    }
+    for (DbRecord& r : m_Records) {
+      const auto it = start_index.find(r.m_DataPos);
+      if (it == start_index.end()) continue;
+      SwapInto(r, moves[it->second]);
+      start_index.erase(it);
+    }
+    for (auto& entry : dropped) m_Records.push_back(std::move(entry.second));
+  } else {
+    std::vector<DbRecord> kept_records = std::move(m_Records);
+    m_Records.clear();
+    m_Records.reserve(kept_records.size() + dropped.size());
+    std::size_t next_kept = 0;
+    std::size_t next_dropped = 0;
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+      if (next_dropped < dropped.size() && dropped[next_dropped].first == i) {
+        m_Records.push_back(std::move(dropped[next_dropped++].second));
+      } else {
+        m_Records.push_back(std::move(kept_records[next_kept++]));
+        SwapInto(m_Records.back(), moves[i]);
+      }
     }
   }
   if (m_Connected) {

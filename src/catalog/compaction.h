@@ -23,6 +23,10 @@ inline constexpr char kReplaceDeleteError[] = "ReplaceFromTempDataFile del error
 inline constexpr char kReplaceRenameError[] = "ReplaceFromTempDataFile ren error";
 inline constexpr char kReplaceRename2Error[] = "ReplaceFromTempDataFile ren2 error";
 inline constexpr char kReplaceConnectError[] = "ReplaceFromTempDataFile connect error";
+// The records were re-sorted, added or deleted while their blocks were copied.
+inline constexpr char kCompactionReordered[] =
+    "The catalogue changed while it was being compacted, so nothing was changed.\n"
+    "Please run the compaction again.";
 
 // The dialog refreshes its progress text only for the first report, every 50th
 // record and the last one.

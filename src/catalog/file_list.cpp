@@ -57,12 +57,19 @@ struct Listed {
 
 // The names of one folder, "." and ".." left out, in path order. False when
 // the folder cannot be listed.
+bool HasLineBreak(std::string_view text) {
+  return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
 bool ListFolder(const std::string& folder, std::vector<Listed>& out) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return false;
   while (const dirent* d = readdir(dir)) {
     const std::string_view name(d->d_name);
     if (name == "." || name == "..") continue;
+    // The catalogue keeps one path a line: a name with a line break could not
+    // come back from its side files, so such files and folders are left out.
+    if (HasLineBreak(name)) continue;
     out.push_back(Listed{std::string(name), d->d_type});
   }
   closedir(dir);
@@ -131,7 +138,7 @@ bool CFileListCollector::WalkFolder(const std::string& folder, std::vector<FileL
                                     const WalkProgress& progress, std::string_view extensions) {
   if (m_Stop) return false;
   // Only a folder named with its trailing separator is listed.
-  if (folder.empty() || folder.back() != platform::kPathSep) return false;
+  if (folder.empty() || folder.back() != platform::kPathSep || HasLineBreak(folder)) return false;
   struct stat st {};
   if (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     const auto key = std::make_pair(static_cast<std::uint64_t>(st.st_dev),
@@ -197,7 +204,7 @@ std::int64_t CFileListCollector::CollectPaths(const std::vector<std::string>& pa
   ResetWalkState();
   m_Entries.clear();
   for (const std::string& path : paths) {
-    if (path.empty()) continue;
+    if (path.empty() || HasLineBreak(path)) continue;
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) continue;
     if (S_ISDIR(st.st_mode)) {

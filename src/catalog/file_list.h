@@ -8,6 +8,7 @@
 // into the file. No file is opened by the walk itself.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -39,6 +40,14 @@ struct FileListEntry {
   std::string FullPath() const { return m_Folder + m_Name; }
   // The size as a catalogue record stores it: its low 32 bits.
   std::uint32_t StoredSize() const { return static_cast<std::uint32_t>(m_Size); }
+  // The shooting time as a catalogue record stores it (32 bits): a time
+  // outside that range is held at its nearer end, never wrapped around.
+  std::int32_t StoredTime() const { return ClampToRecordTime(m_Time); }
+  static std::int32_t ClampToRecordTime(std::int64_t t) {
+    if (t > INT32_MAX) return INT32_MAX;
+    if (t < INT32_MIN) return INT32_MIN;
+    return static_cast<std::int32_t>(t);
+  }
 };
 
 // Called before the walk enters every 200th folder (counting from the first):

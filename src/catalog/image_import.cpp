@@ -219,7 +219,7 @@ ImportResult CImageImport::ImageAdd(bool paths_mode, const std::string& folders,
     // are left alone (an import deletes nothing; closing the catalogue drops them).
     m_Db.RestorePaths();
     m_Db.MarkResort();
-    m_Db.SortByPathFillingPaths(nullptr);
+    m_Db.EnsurePathOrder(nullptr);
     Text(kImportPhase1Text, shell::FormatMsg(kMsgWalkPercent, 1.0));
     Pump();
     status(kMsgPhase2);
@@ -288,13 +288,14 @@ void CImageImport::ClassifyEntries(std::vector<FileListEntry>& entries, ImportRe
       ++result.m_Unchanged;
       continue;
     }
+    // Events let through above may have repainted the window in its own order.
+    if (m_Db.IsPathOrderStale()) m_Db.EnsurePathOrder(nullptr);
     const int k = m_Db.FindPathSorted(path);
     DbRecord record;
     if (k < 0 || !m_Db.GetRecord(k, record)) {
       e.m_ImportState = kImportNew;
       ++result.m_New;
-    } else if (!remake && static_cast<std::int64_t>(record.m_Time) == e.m_Time &&
-               record.m_FileSize == e.StoredSize()) {
+    } else if (!remake && record.m_Time == e.StoredTime() && record.m_FileSize == e.StoredSize()) {
       ++result.m_Unchanged;
       if (m_CommandLineImport) {
         result.m_LastImportX = record.m_Time / 86400.0 + static_cast<double>(record.m_OffsetX);
@@ -371,6 +372,7 @@ bool CImageImport::StoreEntry(const FileListEntry& e, PreparedThumbnail& prepare
                               ImportResult& result) {
   const bool is_new = e.m_ImportState == kImportNew;
   DbRecord record;
+  int index = -1;
   if (is_new) {
     record.m_OffsetX = 0.0f;
     record.m_Scale = 1.0f;
@@ -380,8 +382,17 @@ bool CImageImport::StoreEntry(const FileListEntry& e, PreparedThumbnail& prepare
     record.m_OpenCount = 0;
     record.m_Tilt = 0;
   } else {
-    m_Db.FreePixels(e.m_DbIndex);
-    if (!m_Db.GetRecord(e.m_DbIndex, record)) return false;
+    // The look-up's index holds only while nothing reordered the records (a
+    // repaint between files may sort them): find the record again if needed.
+    index = e.m_DbIndex;
+    const std::string path = e.FullPath();
+    if (!m_Db.IsValidIndex(index) ||
+        m_Db.Records()[static_cast<std::size_t>(index)].m_Path != path) {
+      index = m_Db.FindPath(path);
+    }
+    if (index < 0) return false;
+    m_Db.FreePixels(index);
+    if (!m_Db.GetRecord(index, record)) return false;
     record.m_Pixels = nullptr;
   }
   record.m_Time = ShootingTime(e, prepared, record);
@@ -419,23 +430,31 @@ bool CImageImport::StoreEntry(const FileListEntry& e, PreparedThumbnail& prepare
   return m_Db.AddData(record.m_Path, prepared.m_Jpeg, record,
                       static_cast<std::uint16_t>(prepared.m_Width),
                       static_cast<std::uint16_t>(prepared.m_Height), kThumbnailSide, kThumbnailSide,
-                      is_new ? -1 : e.m_DbIndex, !is_new);
+                      index, !is_new);
 }
 
 std::int32_t CImageImport::ShootingTime(const FileListEntry& e, const PreparedThumbnail& prepared,
                                         const DbRecord& record) {
-  if (m_Settings.m_TIMESTAMP_OK == 0) return static_cast<std::int32_t>(e.m_Time);
+  if (m_Settings.m_TIMESTAMP_OK == 0) return e.StoredTime();
   const std::string path = e.FullPath();
   if (prepared.m_HasExifDate) {
     if (prepared.m_ExifDate != e.m_Time) WriteFileTime(path, prepared.m_ExifDate);
-    return static_cast<std::int32_t>(prepared.m_ExifDate);
+    return FileListEntry::ClampToRecordTime(prepared.m_ExifDate);
   }
   if (e.m_ImportState == kImportChanged) {
     // Without a date the stored time holds, and the file is brought back to it.
-    if (static_cast<std::int64_t>(record.m_Time) != e.m_Time) WriteFileTime(path, record.m_Time);
+    // A file time beyond the record's range is held at the range's end; a
+    // record that holds the wrapped-around form of it is the file's own time
+    // too, which must never be written to the file.
+    const std::int32_t own = e.StoredTime();
+    const auto wrapped = static_cast<std::int32_t>(static_cast<std::uint32_t>(e.m_Time));
+    if (own != e.m_Time && record.m_Time == wrapped) {
+      return own;
+    }
+    if (record.m_Time != own) WriteFileTime(path, record.m_Time);
     return record.m_Time;
   }
-  return static_cast<std::int32_t>(e.m_Time);
+  return e.StoredTime();
 }
 
 void CImageImport::WriteFileTime(const std::string& path, std::int64_t time) {

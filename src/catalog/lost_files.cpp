@@ -105,6 +105,19 @@ LostFileResult RelinkLostFiles(CPictureDb& db, platform::ProgressSink* progress,
   Bar(progress, 0);
   Status(progress, shell::Msg(62259));
 
+  // Status texts may let the window paint, and a paint may re-sort the
+  // records: an index still names the record it named at the start only while
+  // the record there has the block it had then. Phase 2 stops at the first
+  // sign of a reorder, and the matched lost records are found again by their
+  // block and path before they are deleted.
+  std::vector<std::uint64_t> block_at;
+  block_at.reserve(static_cast<std::size_t>(n));
+  for (const DbRecord& r : db.Records()) block_at.push_back(r.m_DataPos);
+  const auto still_at = [&](int i) {
+    const auto at = static_cast<std::size_t>(i);
+    return db.GetRecordCount() == n && db.Records()[at].m_DataPos == block_at[at];
+  };
+
   std::vector<bool> present;
   const std::vector<LostFileEntry> lost = FindLostFiles(db, progress, &present);
   result.m_Lost = static_cast<int>(lost.size());
@@ -130,7 +143,7 @@ LostFileResult RelinkLostFiles(CPictureDb& db, platform::ProgressSink* progress,
     by_key[MatchKey(lost[k].m_Name, r.m_DataLength, r.m_FileSize)].push_back(k);
   }
 
-  std::set<int> doomed;
+  std::set<std::size_t> doomed;  // positions in `lost`
   int last_bar = -1;
   DbRecord record;
   for (int i = 0; i < n; ++i) {
@@ -139,6 +152,7 @@ LostFileResult RelinkLostFiles(CPictureDb& db, platform::ProgressSink* progress,
       Bar(progress, bar);
       last_bar = bar;
     }
+    if (!still_at(i)) break;
     // Only a record whose own file is there can be the new place of a lost one.
     if (!present[static_cast<std::size_t>(i)]) continue;
     const DbRecord& current = db.Records()[static_cast<std::size_t>(i)];
@@ -148,6 +162,7 @@ LostFileResult RelinkLostFiles(CPictureDb& db, platform::ProgressSink* progress,
     for (std::size_t k : it->second) {
       const LostFileEntry& e = lost[k];
       if (e.m_Index == i) continue;
+      if (!still_at(i)) break;
       db.GetRecord(i, record);
       record.m_Keywords = e.m_Record.m_Keywords;
       record.m_Title = e.m_Record.m_Title;
@@ -158,14 +173,21 @@ LostFileResult RelinkLostFiles(CPictureDb& db, platform::ProgressSink* progress,
       record.m_Rotation = e.m_Record.m_Rotation;
       record.m_Z = e.m_Record.m_Z;
       db.SetRecord(i, record);
-      doomed.insert(e.m_Index);
+      doomed.insert(k);
       Status(progress, shell::FormatMsg(62264, i, n, Percent(i, n), static_cast<int>(doomed.size()),
                                         result.m_Lost, e.m_Record.m_Path.c_str(),
                                         record.m_Path.c_str()));
     }
   }
 
-  result.m_Relinked = db.DeleteRecords(std::vector<int>(doomed.begin(), doomed.end()));
+  std::set<std::pair<std::uint64_t, std::string>> gone;
+  for (std::size_t k : doomed) gone.emplace(lost[k].m_Record.m_DataPos, lost[k].m_Record.m_Path);
+  std::vector<int> indices;
+  for (int i = 0; i < db.GetRecordCount() && !gone.empty(); ++i) {
+    const DbRecord& r = db.Records()[static_cast<std::size_t>(i)];
+    if (gone.count({r.m_DataPos, r.m_Path}) != 0) indices.push_back(i);
+  }
+  result.m_Relinked = db.DeleteRecords(indices);
   Status(progress, shell::FormatMsg(62265, result.m_Relinked, result.m_Lost));
   return result;
 }

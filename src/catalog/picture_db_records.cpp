@@ -113,6 +113,8 @@ bool CPictureDb::AddData(const std::string& path, std::span<const std::uint8_t> 
     platform::ShowMessage("Add error", platform::MsgIcon::kWarning);
     return false;
   }
+  // Atlas cells name records by index: free them before an insert moves them.
+  ReleaseThumbnailSlots();
   try {
     if (index == -1) {
       m_Records.push_back(std::move(stored));
@@ -134,6 +136,8 @@ bool CPictureDb::AddData(const std::string& path, std::span<const std::uint8_t> 
 
 bool CPictureDb::DeleteRecord(int index) {
   if (!IsValidIndex(index)) return false;
+  // The atlas cells name records by index: free them while the indices still hold.
+  ReleaseThumbnailSlots();
   FreePixels(index);
   m_Records.erase(m_Records.begin() + index);
   MarkResort();
@@ -150,6 +154,7 @@ int CPictureDb::DeleteRecords(const std::vector<int>& indices) {
     ++count;
   }
   if (count == 0) return 0;
+  ReleaseThumbnailSlots();  // while the cells' indices still name their records
   std::size_t out = 0;
   for (std::size_t i = 0; i < m_Records.size(); ++i) {
     if (doomed[i] != 0) continue;
@@ -349,7 +354,10 @@ bool CPictureDb::GetPath(int index, std::string& out) {
 
 bool CPictureDb::SetPath(int index, const std::string& path) {
   if (!IsValidIndex(index)) return false;
-  m_Records[static_cast<std::size_t>(index)].m_Path = path;
+  std::string& stored = m_Records[static_cast<std::size_t>(index)].m_Path;
+  // The path and extension orders follow the path.
+  if (stored != path) m_ResortFlag = true;
+  stored = path;
   if (m_DataFile >= 0) RewriteHeaderPath(index, path);
   return true;
 }
@@ -389,11 +397,12 @@ bool CPictureDb::RelocateFolder(const std::string& old_folder, const std::string
     RewriteHeaderPath(i, moved);
   }
   EndErrorBatch();
+  // The paths in memory have changed whether or not they can be saved.
+  m_ResortFlag = true;
   if (!SaveIndex()) {
     platform::ShowMessage(shell::Msg(62246), platform::MsgIcon::kWarning);
     return false;
   }
-  m_ResortFlag = true;
   ReleaseThumbnailSlots();
   return true;
 }
@@ -611,9 +620,19 @@ bool CPictureDb::WriteComment(int index) {
   const DbRecord& r = m_Records[static_cast<std::size_t>(index)];
   std::string text = r.m_Title.empty() ? std::string(kUntitled) : r.m_Title;
   for (const std::string& k : r.m_Keywords) text += ' ' + k;
+  // A file time beyond the record's 32-bit range is held in the record at the
+  // range's end; such a file keeps its own time.
+  std::int64_t time = r.m_Time;
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) {
+    const auto own = static_cast<std::int64_t>(st.st_mtime);
+    if ((own > INT32_MAX && r.m_Time == INT32_MAX) || (own < INT32_MIN && r.m_Time == INT32_MIN)) {
+      time = own;
+    }
+  }
   if (!WriteJpegComment(path, text)) return false;
   // The edit must not change the picture's time.
-  platform::SetFileModTime(path, r.m_Time);
+  platform::SetFileModTime(path, time);
   return true;
 }
 

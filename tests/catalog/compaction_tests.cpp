@@ -95,6 +95,48 @@ TEST_F(CompactionTest, RemovesDeadBlocksAndKeepsEveryRecord) {
   EXPECT_TRUE(db_.IsResortPending());
 }
 
+// The dialog lets the window paint between records, and a paint may re-sort
+// the catalogue: the new positions must never land on other records.
+TEST_F(CompactionTest, CatalogueReorderedWhileCopyingKeepsEveryRecordWithItsOwnBlock) {
+  struct Case {
+    const char* name;
+    bool drop_lost_files;
+  };
+  for (const Case& c : {Case{"keep", false}, Case{"drop", true}}) {
+    SCOPED_TRACE(c.name);
+    AddThreeWithDeadBlock();
+    Add("gone.jpg", 4, false);
+    ASSERT_TRUE(db_.Flush());
+    platform::ScriptedResponder responder;
+    bool reordered = false;
+    const bool done = db_.Compaction(
+        [&](const CompactionProgress& p) {
+          if (p.m_Count == 1 && !reordered) {
+            reordered = true;
+            db_.SortByTimeDescending();  // a, b, c, gone -> gone, c, b, a
+          }
+          return true;
+        },
+        c.drop_lost_files);
+    ASSERT_TRUE(reordered);
+    std::vector<Item> now = Snapshot(db_);
+    for (const Item& item : now) {
+      SCOPED_TRACE(item.m_Path);
+      EXPECT_TRUE(item.m_PayloadOk);
+      EXPECT_TRUE(item.m_HeaderPathOk);
+    }
+    EXPECT_EQ(Reopened(), now);
+    if (!done) {
+      EXPECT_EQ(now.size(), 4u);
+      EXPECT_FALSE(responder.messages.empty());  // the user is told nothing was done
+    }
+    // Whatever happened, the catalogue still answers for every present file.
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) EXPECT_GE(db_.FindPath(pics_ + name), 0) << name;
+    for (int i = db_.GetRecordCount() - 1; i >= 0; --i) db_.DeleteRecord(i);
+    ASSERT_TRUE(db_.Flush());
+  }
+}
+
 TEST_F(CompactionTest, SecondRunLeavesTheSameSize) {
   AddThreeWithDeadBlock();
   const std::vector<Item> before = Snapshot(db_);
@@ -249,6 +291,32 @@ TEST_F(CompactionTest, BackupThatCannotBeRemovedLeavesTheCatalogueAsItWas) {
   EXPECT_EQ(Snapshot(db_), before);  // the lost record is still there
   EXPECT_EQ(dir_.Read("cat/morvu_dat.dat"), old_bytes);
   EXPECT_TRUE(Temporaries(dir_, "cat/").empty());
+  EXPECT_EQ(Reopened(), before);
+}
+
+// A message box lets the window paint, and a paint may re-sort the records
+// while they still hold the new positions: putting the old ones back must
+// still give every record its own block.
+TEST_F(CompactionTest, ReorderedWhileTheFailedSwapIsReportedStillRestoresEveryRecord) {
+  struct ReorderingResponder : platform::ScriptedResponder {
+    catalog::CPictureDb* db = nullptr;
+    platform::MsgAnswer Message(const platform::MessageRequest& req) override {
+      db->SortByTimeDescending();
+      return ScriptedResponder::Message(req);
+    }
+  };
+  AddThreeWithDeadBlock();
+  Add("gone.jpg", 9, false);
+  ASSERT_TRUE(db_.Flush());
+  const std::vector<Item> before = Snapshot(db_);
+  ASSERT_EQ(mkdir((cat_ + "morvu_dat.dat.bak").c_str(), 0755), 0);
+  tooltest::ToolCatalog::WriteFile(cat_ + "morvu_dat.dat.bak/keep", 1);
+
+  ReorderingResponder responder;
+  responder.db = &db_;
+  EXPECT_FALSE(db_.Compaction(nullptr, true));
+  EXPECT_EQ(Texts(responder), std::vector<std::string>{catalog::kReplaceDeleteError});
+  EXPECT_EQ(Snapshot(db_), before);
   EXPECT_EQ(Reopened(), before);
 }
 

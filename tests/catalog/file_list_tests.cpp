@@ -146,6 +146,25 @@ TEST(FolderWalk, CollectsOnlyListedRegularFilesInPathOrder) {
   EXPECT_EQ(PathsOf(again), expected);
 }
 
+// The catalogue keeps one path a line in its side files, so a path with a line
+// break in it could not come back from them: such files and folders are left out.
+TEST(FolderWalk, NamesWithLineBreaksAreLeftOut) {
+  TempFolder root;
+  for (const char* rel : {"a.jpg", "b\nc.jpg", "d\r.jpg", "bad\nfolder/e.jpg", "sub/f.jpg"}) {
+    MakeFile(root, rel);
+  }
+  CFileListCollector walk;
+  walk.SetExtensions("JPG");
+  walk.CollectFolders(root.path(), nullptr);
+  EXPECT_EQ(PathsOf(walk), (std::vector<std::string>{root / "a.jpg", root / "sub/f.jpg"}));
+
+  CFileListCollector named;
+  named.SetExtensions("JPG");
+  named.CollectPaths({root / "b\nc.jpg", root / "d\r.jpg", root / "bad\nfolder", root / "a.jpg"},
+                     nullptr);
+  EXPECT_EQ(PathsOf(named), std::vector<std::string>{root / "a.jpg"});
+}
+
 TEST(FolderWalk, TimesAreTheFilesOwnAndSizesStayWhole) {
   // A zone with daylight saving: the file times must not move with it.
   ScopedTz tz("CET-1CEST,M3.5.0,M10.5.0/3");

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <numeric>
@@ -106,7 +107,10 @@ class RecordingDialog : public ImportDialog {
   }
   void ShowDialog() override { ++shows; }
   bool EscapeDown() override { return escape; }
-  bool ShouldStop() override { return stop; }
+  bool ShouldStop() override {
+    if (on_pump) on_pump();
+    return stop;
+  }
   void SetViewBusy(bool busy) override { busy_calls.push_back(busy); }
   void Redraw() override { ++redraws; }
   void Busy(bool on) override { cursor_calls.push_back(on); }
@@ -135,6 +139,7 @@ class RecordingDialog : public ImportDialog {
   bool stop = false;
   std::string abort_on_text;  // the abort button is pressed once this text shows
   std::function<void(int)> on_preview;
+  std::function<void()> on_pump;  // runs where the run lets events through
 };
 
 class PictureImport : public ::testing::Test {
@@ -415,6 +420,127 @@ TEST_F(PictureImport, ChangedFileAfterNewOnesRenewsItsOwnRecord) {
   for (const DbRecord& r : db_.Records()) paths.push_back(r.m_Path);
   EXPECT_EQ(paths, (std::vector<std::string>{Pic("a.jpg"), Pic("b.jpg"), Pic("c.jpg"), Pic("m.jpg"),
                                              Pic("n.jpg"), Pic("o.jpg"), Pic("y.jpg")}));
+}
+
+// The window may repaint while the pass shows its previews, and a repaint may
+// re-sort the catalogue: each changed file must still renew its own record.
+TEST_F(PictureImport, ChangedFilesRenewTheirOwnRecordsWhenTheCatalogueIsReorderedMidRun) {
+  WriteFile(Pic("m.jpg"), Encoded(MakePicture(200, 200, 1), codecs::kTypeJpeg), kDay1);
+  WriteFile(Pic("n.jpg"), Encoded(MakePicture(200, 200, 2), codecs::kTypeJpeg), kDay1 + 60);
+  WriteFile(Pic("y.jpg"), Encoded(MakePicture(200, 200, 3), codecs::kTypeJpeg), kDay1 + 120);
+  ImportFolder();
+  ASSERT_EQ(db_.GetRecordCount(), 3);
+  for (const auto& [name, title] : {std::pair{"m.jpg", "M"}, std::pair{"n.jpg", "N"}, std::pair{"y.jpg", "Y"}}) {
+    const int k = db_.FindPath(Pic(name));
+    ASSERT_GE(k, 0);
+    DbRecord r;
+    ASSERT_TRUE(db_.GetRecord(k, r));
+    r.m_Title = title;
+    db_.SetRecord(k, r);
+  }
+  ASSERT_TRUE(db_.Flush());
+
+  WriteFile(Pic("m.jpg"), Encoded(MakePicture(210, 200, 4), codecs::kTypeJpeg), kDay2);
+  WriteFile(Pic("y.jpg"), Encoded(MakePicture(230, 200, 5), codecs::kTypeJpeg), kDay2 + 60);
+  RecordingDialog dialog;
+  dialog.on_preview = [this](int preview) {
+    if (preview == 1) db_.SortByTimeDescending();  // newest first: y, n, m
+  };
+  const ImportResult result = ImportFolder(&dialog);
+  EXPECT_EQ(result.m_Changed, 2);
+  EXPECT_EQ(result.m_Stored, 2);
+  ASSERT_EQ(db_.GetRecordCount(), 3);
+  const DbRecord m = RecordOf(Pic("m.jpg"));
+  const DbRecord n = RecordOf(Pic("n.jpg"));
+  const DbRecord y = RecordOf(Pic("y.jpg"));
+  EXPECT_EQ(m.m_Title, "M");
+  EXPECT_EQ(m.m_Width, 210);
+  EXPECT_EQ(n.m_Title, "N");
+  EXPECT_EQ(n.m_Width, 200);
+  EXPECT_EQ(y.m_Title, "Y");
+  EXPECT_EQ(y.m_Width, 230);
+}
+
+// Events let through during the run may repaint the window, and a repaint
+// asks for the view's own order: the look-up must still search in path order.
+TEST_F(PictureImport, LookUpStillFindsTheRecordsWhenTheCatalogueIsReorderedBeforeIt) {
+  WriteFile(Pic("m.jpg"), Encoded(MakePicture(200, 200, 1), codecs::kTypeJpeg), kDay1);
+  WriteFile(Pic("n.jpg"), Encoded(MakePicture(200, 200, 2), codecs::kTypeJpeg), kDay1 + 60);
+  WriteFile(Pic("y.jpg"), Encoded(MakePicture(200, 200, 3), codecs::kTypeJpeg), kDay1 + 120);
+  ImportFolder();
+  ASSERT_EQ(db_.GetRecordCount(), 3);
+
+  RecordingDialog dialog;
+  dialog.on_pump = [this] { db_.SortByTimeDescending(); };  // newest first: y, n, m
+  const ImportResult result = ImportFolder(&dialog);
+  EXPECT_EQ(result.m_New, 0);
+  EXPECT_EQ(result.m_Changed, 0);
+  EXPECT_EQ(result.m_Unchanged, 3);
+  EXPECT_EQ(db_.GetRecordCount(), 3);
+}
+
+// A record keeps a 32-bit time. A file time outside that range is stored as
+// the nearest time the record can hold; the next run must find the file
+// unchanged and must never move the file's own time to a wrapped-around one.
+TEST_F(PictureImport, FileTimesBeyondTheRecordRangeAreHeldAtItsEnds) {
+  struct Case {
+    const char* name;
+    std::int64_t file_time;
+    std::int32_t stored;
+    int timestamp_ok;
+  };
+  constexpr std::int64_t kPast2038 = 2147483648LL + 1000;  // 2038-01-19 03:30:48 UTC
+  constexpr std::int64_t kBefore1901 = -2147483648LL - 1000;
+  const std::vector<Case> cases = {
+      {"future_keep.jpg", kPast2038, INT32_MAX, 0},
+      {"future_align.jpg", kPast2038, INT32_MAX, 1},
+      {"past_keep.jpg", kBefore1901, INT32_MIN, 0},
+      {"past_align.jpg", kBefore1901, INT32_MIN, 1},
+  };
+  int seed = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings_.m_TIMESTAMP_OK = c.timestamp_ok;
+    WriteFile(Pic(c.name), Encoded(MakePicture(120, 90, ++seed), codecs::kTypeJpeg), c.file_time);
+    if (MTime(Pic(c.name)) != c.file_time) {
+      ::unlink(Pic(c.name).c_str());
+      continue;  // the file system cannot hold this time
+    }
+    const ImportResult first = ImportFolder();
+    EXPECT_EQ(first.m_New, 1);
+    EXPECT_EQ(RecordOf(Pic(c.name)).m_Time, c.stored);
+    EXPECT_EQ(MTime(Pic(c.name)), c.file_time);
+
+    const ImportResult second = ImportFolder();
+    EXPECT_EQ(second.m_New, 0);
+    EXPECT_EQ(second.m_Changed, 0);
+    EXPECT_EQ(MTime(Pic(c.name)), c.file_time);
+
+    // A renewed file keeps its own time too.
+    WriteFile(Pic(c.name), Encoded(MakePicture(130, 90, ++seed), codecs::kTypeJpeg), c.file_time);
+    const ImportResult renewed = ImportFolder();
+    EXPECT_EQ(renewed.m_Changed, 1);
+    EXPECT_EQ(RecordOf(Pic(c.name)).m_Width, 130);
+    EXPECT_EQ(RecordOf(Pic(c.name)).m_Time, c.stored);
+    EXPECT_EQ(MTime(Pic(c.name)), c.file_time);
+    ::unlink(Pic(c.name).c_str());
+  }
+
+  // A record that holds such a time wrapped around into 32 bits (as one made
+  // by a build that cut the time) must not move the file to that time either.
+  settings_.m_TIMESTAMP_OK = 1;
+  WriteFile(Pic("wrapped.jpg"), Encoded(MakePicture(120, 90, 9), codecs::kTypeJpeg), kPast2038);
+  ImportFolder();
+  const int k = db_.FindPath(Pic("wrapped.jpg"));
+  ASSERT_GE(k, 0);
+  DbRecord r;
+  ASSERT_TRUE(db_.GetRecord(k, r));
+  r.m_Time = static_cast<std::int32_t>(static_cast<std::uint32_t>(kPast2038));
+  db_.SetRecord(k, r);
+  WriteFile(Pic("wrapped.jpg"), Encoded(MakePicture(140, 90, 9), codecs::kTypeJpeg), kPast2038);
+  EXPECT_EQ(ImportFolder().m_Changed, 1);
+  EXPECT_EQ(MTime(Pic("wrapped.jpg")), kPast2038);
+  EXPECT_EQ(RecordOf(Pic("wrapped.jpg")).m_Time, INT32_MAX);
 }
 
 TEST_F(PictureImport, CloseAndConnectKeepsEverything) {

@@ -146,6 +146,48 @@ TEST_F(LostFiles, LaterLostRecordWinsAndBothAreDeleted) {
   EXPECT_EQ(At("new/x.jpg").m_Title, "title 2");
 }
 
+// The tool's window may repaint between its steps, and a repaint may re-sort
+// the catalogue: metadata must still go to the present record and only the
+// lost record may go.
+TEST_F(LostFiles, CatalogueReorderedDuringTheSearchDeletesOnlyTheLostRecord) {
+  struct ReorderingSink : platform::ProgressSink {
+    catalog::CPictureDb* db = nullptr;
+    int calls = 0;
+    int reorder_at = 0;
+    void Status(const std::string&) override {
+      if (++calls == reorder_at) db->SortByTimeDescending();  // old, new, keep -> keep, new, old
+    }
+  };
+  struct Case {
+    const char* name;
+    int reorder_at;  // status texts: 1 start, 2 first record, 3 lost list, 4 phase 2
+  };
+  for (const Case& c : {Case{"during phase 1", 2}, Case{"between the phases", 4}}) {
+    SCOPED_TRACE(c.name);
+    Clear();
+    Add("old/x.jpg", 1, false);
+    Add("new/x.jpg", 2);
+    Add("keep/y.jpg", 3);
+    ReorderingSink sink;
+    sink.db = &db_;
+    sink.reorder_at = c.reorder_at;
+    catalog::RelinkLostFiles(db_, &sink, true);
+    ASSERT_GE(sink.calls, c.reorder_at);
+    ASSERT_GE(db_.FindPath(pics_ + "keep/y.jpg"), 0) << "a present picture's record was deleted";
+    EXPECT_EQ(At("keep/y.jpg").m_Title, "title 3");
+    const catalog::DbRecord moved = At("new/x.jpg");
+    // Either relinked, or left for the next run; never given to another record.
+    const bool relinked = db_.FindPath(pics_ + "old/x.jpg") < 0;
+    if (relinked) {
+      EXPECT_EQ(moved.m_Title, "title 1");
+    } else {
+      EXPECT_EQ(moved.m_Title, "title 2");
+      EXPECT_EQ(At("old/x.jpg").m_Title, "title 1");
+    }
+    EXPECT_EQ(db_.GetRecordCount(), relinked ? 2 : 3);
+  }
+}
+
 TEST_F(LostFiles, LostRecordsNeverFeedEachOther) {
   ASSERT_EQ(mkdir((pics_ + "older").c_str(), 0755), 0);
   Add("old/x.jpg", 1, false);

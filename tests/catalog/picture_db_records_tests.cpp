@@ -5,7 +5,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstring>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include "catalog/picture_db.h"
 #include "catalog/picture_db_test_access.h"
 #include "imaging/jpeg_comment.h"
+#include "platform/safe_files.h"
 
 namespace catalog {
 namespace {
@@ -155,6 +158,61 @@ TEST_F(RecordAccess, DeletingManyRecordsKeepsTheRestInOrder) {
   EXPECT_EQ(Paths(), (std::vector<std::string>{"/p/2", "/p/4"}));
 }
 
+// An atlas cell names its record by index. Whatever moves records to other
+// indices must free the cells first, or a record keeps a cell that the table
+// no longer gives it (and that another picture then takes over).
+TEST_F(RecordAccess, ChangesThatMoveIndicesLeaveNoRecordHoldingACell) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> paths;
+    std::function<void(CPictureDb&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"delete one", {"/p/a", "/p/b", "/p/c"}, [](CPictureDb& db) { db.DeleteRecord(0); }},
+      {"delete many", {"/p/a", "/p/b", "/p/c"}, [](CPictureDb& db) { db.DeleteRecords({1}); }},
+      {"insert", {"/p/a", "/p/b", "/p/c"},
+       [](CPictureDb& db) {
+         const DbRecord r = PictureRecord("/p/0", 5, 16);
+         db.AddData("/p/0", Payload(16, 1), r, 10, 10, 128, 128, 0, false);
+       }},
+      {"duplicate paths", {"/p/a", "/p/a", "/p/c"}, [](CPictureDb& db) { db.RemoveDuplicatePaths(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = db_.GetRecordCount() - 1; i >= 0; --i) db_.DeleteRecord(i);
+    for (const std::string& p : c.paths) Add(p);
+    db_.SetAtlasSize(256);  // 2 x 2 cells
+    std::vector<DbRecord>& records = PictureDbTestAccess::Records(db_);
+    auto& cells = PictureDbTestAccess::Cells(db_);
+    cells.fill(-1);
+    // Record 0 in cell 0, record 2 in cell 3.
+    cells[0] = 0;
+    records[0].m_AtlasColumn = 0;
+    records[0].m_AtlasRow = 0;
+    cells[3] = 2;
+    records[2].m_AtlasColumn = 1;
+    records[2].m_AtlasRow = 1;
+
+    c.change(db_);
+
+    const int n = db_.CellsPerSide();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const DbRecord& r = records[i];
+      if (r.m_AtlasColumn == kNoAtlasCell && r.m_AtlasRow == kNoAtlasCell) continue;
+      const int cell = r.m_AtlasRow * n + r.m_AtlasColumn;
+      ASSERT_TRUE(cell >= 0 && cell < kMaxAtlasCells) << r.m_Path;
+      EXPECT_EQ(cells[static_cast<std::size_t>(cell)], static_cast<int>(i)) << r.m_Path << " holds cell " << cell;
+    }
+    for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+      const int e = cells[cell];
+      if (e < 0) continue;
+      ASSERT_TRUE(db_.IsValidIndex(e)) << "cell " << cell;
+      const DbRecord& r = records[static_cast<std::size_t>(e)];
+      EXPECT_EQ(r.m_AtlasRow * n + r.m_AtlasColumn, static_cast<int>(cell)) << r.m_Path;
+    }
+  }
+}
+
 TEST_F(RecordAccess, PathLookUpsFollowThePathOrderAndExactIdentity) {
   for (const char* p : {"A.jpg", "B.jpg", "C.jpg"}) Add(p);
   struct Case {
@@ -217,6 +275,36 @@ TEST_F(RecordAccess, RelocateFolderRewritesOnlyPathsUnderTheFolder) {
   }
   // Saved at once.
   EXPECT_NE(folder_.Read(kFileNameFileName).find("0 /Pics/New/sub/a.jpg\n"), std::string::npos);
+}
+
+// A changed path moves its record in the path order (and the extension
+// order): the order must read as stale afterwards, even when the save fails.
+TEST_F(RecordAccess, ChangedPathsMarkThePathOrderStale) {
+  struct Case {
+    const char* name;
+    std::function<void(CPictureDb&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"relocate that cannot save",
+       [](CPictureDb& db) {
+         platform::SetFsFaultHook([](platform::FsStep step, const std::string& path) {
+           return step == platform::FsStep::kCreate && path.find(kIndexFileName) != std::string::npos;
+         });
+         EXPECT_FALSE(db.RelocateFolder("/Pics/Old/", "/Pics/Z/", nullptr));
+         platform::SetFsFaultHook(nullptr);
+       }},
+      {"set path", [](CPictureDb& db) { EXPECT_TRUE(db.SetPath(0, "/Pics/Z/a.jpg")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = db_.GetRecordCount() - 1; i >= 0; --i) db_.DeleteRecord(i);
+    Add("/Pics/Old/a.jpg");
+    Add("/Pics/Q/b.jpg");
+    PictureDbTestAccess::SetOrder(db_, kOrderPath, false);
+    c.change(db_);
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"/Pics/Z/a.jpg", "/Pics/Q/b.jpg"}));
+    EXPECT_TRUE(db_.IsPathOrderStale());
+  }
 }
 
 TEST_F(RecordAccess, SetPathRewritesTheBlockHeader) {
@@ -406,6 +494,38 @@ TEST_F(RecordAccess, CommentsCarryTitleAndKeywordsBothWays) {
   ASSERT_TRUE(db_.AddData(note.m_Path, Payload(8, 0), note, 1, 1, 256, 256, -1, false));
   EXPECT_FALSE(db_.WriteComment(1));
   EXPECT_FALSE(db_.ReadComment(1));
+}
+
+// Writing the comment puts the file time back to the record's time. A file
+// dated beyond the record's 32-bit range is stored at the range's end; its own
+// time must then stay, not move to that end.
+TEST_F(RecordAccess, CommentWriteKeepsAFileTimeTheRecordCannotHold) {
+  const std::string jpeg = std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20) +
+                           std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\x12\x34\xFF\xD9", 14);
+  struct Case {
+    const char* name;
+    std::int64_t file_time;
+    std::int32_t record_time;
+    std::int64_t after;
+  };
+  const std::vector<Case> cases = {
+      {"a.jpg", 5000, 1234567, 1234567},                         // back to the record's time
+      {"b.jpg", 2147483648LL + 1000, INT32_MAX, 2147483648LL + 1000},  // past 2038: kept
+      {"c.jpg", 2147483648LL + 1000, 1234567, 1234567},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder_ / c.name;
+    folder_.Write(c.name, jpeg);
+    ASSERT_TRUE(platform::SetFileModTime(path, c.file_time));
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    if (st.st_mtime != c.file_time) continue;  // the file system cannot hold the time
+    Add(path, c.record_time, 8);
+    ASSERT_TRUE(db_.WriteComment(db_.GetRecordCount() - 1));
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(static_cast<std::int64_t>(st.st_mtime), c.after);
+  }
 }
 
 }  // namespace
