@@ -1,4 +1,4 @@
-// Header and index-record layouts, written and read field by field.
+// Header and index-record layouts, written field by field.
 #include "catalog/index_file.h"
 
 #include <algorithm>
@@ -126,15 +126,7 @@ std::array<std::uint8_t, kIndexRecordSize> EncodeIndexRecord(const DbIndexRecord
 
 bool DecodeIndexRecord(std::span<const std::uint8_t> bytes, DbIndexRecord& out) {
   if (bytes.size() < kIndexRecordSize) return false;
-  const std::uint8_t* p = bytes.data();
-  out.m_DataPos = le::Get64(p + 0);
-  out.m_Time = static_cast<std::int32_t>(le::Get32(p + 8));
-  out.m_Reserved0 = le::Get32(p + 12);
-  GetSharedFields(p, out);
-  out.m_Tilt = static_cast<std::int16_t>(le::Get16(p + 50));
-  out.m_Reserved1 = le::Get32(p + 52);
-  out.m_Reserved2 = le::Get32(p + 56);
-  out.m_Reserved3 = le::Get32(p + 60);
+  out = LoadIndexRecord(bytes.data());
   return true;
 }
 

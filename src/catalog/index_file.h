@@ -1,16 +1,21 @@
 // The 256-byte file header shared by the index and the data file, and the index
 // file itself: the header, zeros up to the header size, then one 64-byte record
 // per catalogue item ("MORI002"), or 56-byte records in the old layout
-// ("MORI001"). Everything is written and read field by field, little-endian;
-// readers bound every count by the bytes they are given and never throw.
+// ("MORI001"). Everything is written field by field, little-endian, and read
+// the same way (a current record in one copy where the in-memory layout is the
+// file's); readers bound every count by the bytes they are given and never throw.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "catalog/db_record.h"
@@ -60,6 +65,9 @@ bool DecodeFileHeader(std::span<const std::uint8_t> bytes, DbFileHeader& out);
 // the low half of the block position: they read as 0.
 std::array<std::uint8_t, kIndexRecordSize> EncodeIndexRecord(const DbIndexRecord& record);
 bool DecodeIndexRecord(std::span<const std::uint8_t> bytes, DbIndexRecord& out);
+// The same without the size check, for a caller that has already checked that
+// `p` holds kIndexRecordSize bytes (a loop over the records of a whole file).
+DbIndexRecord LoadIndexRecord(const std::uint8_t* p);
 std::array<std::uint8_t, kOldIndexRecordSize> EncodeOldIndexRecord(const DbIndexRecord& record);
 bool DecodeOldIndexRecord(std::span<const std::uint8_t> bytes, DbIndexRecord& out);
 
@@ -105,5 +113,68 @@ std::vector<std::uint8_t> EmptyIndexFile();
 // header (size 256) and the same records in the same order; nullopt when the
 // bytes are not a whole old-version index.
 std::optional<std::vector<std::uint8_t>> ConvertOldIndexFile(std::span<const std::uint8_t> bytes);
+
+// ---- inline record loading ------------------------------------------------
+
+namespace index_detail {
+
+// True when DbIndexRecord's memory is the file's 64 bytes, field for field:
+// then a record loads as one copy.
+constexpr bool RecordIsFileLayout() {
+  return std::endian::native == std::endian::little && sizeof(DbIndexRecord) == kIndexRecordSize &&
+         std::is_trivially_copyable_v<DbIndexRecord> && std::is_standard_layout_v<DbIndexRecord> &&
+         offsetof(DbIndexRecord, m_DataPos) == 0 && offsetof(DbIndexRecord, m_Time) == 8 &&
+         offsetof(DbIndexRecord, m_Reserved0) == 12 && offsetof(DbIndexRecord, m_FileSize) == 16 &&
+         offsetof(DbIndexRecord, m_OffsetX) == 20 && offsetof(DbIndexRecord, m_OffsetY) == 24 &&
+         offsetof(DbIndexRecord, m_Scale) == 28 && offsetof(DbIndexRecord, m_Rotation) == 32 &&
+         offsetof(DbIndexRecord, m_DataLength) == 36 && offsetof(DbIndexRecord, m_Kind) == 38 &&
+         offsetof(DbIndexRecord, m_Flags) == 39 && offsetof(DbIndexRecord, m_Width) == 40 &&
+         offsetof(DbIndexRecord, m_Height) == 42 && offsetof(DbIndexRecord, m_Z) == 44 &&
+         offsetof(DbIndexRecord, m_OpenCount) == 48 && offsetof(DbIndexRecord, m_Tilt) == 50 &&
+         offsetof(DbIndexRecord, m_Reserved1) == 52 && offsetof(DbIndexRecord, m_Reserved2) == 56 &&
+         offsetof(DbIndexRecord, m_Reserved3) == 60 && sizeof(float) == 4;
+}
+
+template <typename T>
+T Load(const std::uint8_t* p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native != std::endian::little && sizeof(T) > 1) {
+    auto* b = reinterpret_cast<std::uint8_t*>(&v);
+    for (std::size_t i = 0; i < sizeof(T) / 2; ++i) std::swap(b[i], b[sizeof(T) - 1 - i]);
+  }
+  return v;
+}
+
+}  // namespace index_detail
+
+inline DbIndexRecord LoadIndexRecord(const std::uint8_t* p) {
+  DbIndexRecord r;
+  if constexpr (index_detail::RecordIsFileLayout()) {
+    std::memcpy(&r, p, kIndexRecordSize);
+  } else {
+    using index_detail::Load;
+    r.m_DataPos = Load<std::uint64_t>(p + 0);
+    r.m_Time = Load<std::int32_t>(p + 8);
+    r.m_Reserved0 = Load<std::uint32_t>(p + 12);
+    r.m_FileSize = Load<std::uint32_t>(p + 16);
+    r.m_OffsetX = std::bit_cast<float>(Load<std::uint32_t>(p + 20));
+    r.m_OffsetY = std::bit_cast<float>(Load<std::uint32_t>(p + 24));
+    r.m_Scale = std::bit_cast<float>(Load<std::uint32_t>(p + 28));
+    r.m_Rotation = std::bit_cast<float>(Load<std::uint32_t>(p + 32));
+    r.m_DataLength = Load<std::uint16_t>(p + 36);
+    r.m_Kind = p[38];
+    r.m_Flags = p[39];
+    r.m_Width = Load<std::uint16_t>(p + 40);
+    r.m_Height = Load<std::uint16_t>(p + 42);
+    r.m_Z = std::bit_cast<float>(Load<std::uint32_t>(p + 44));
+    r.m_OpenCount = Load<std::uint16_t>(p + 48);
+    r.m_Tilt = Load<std::int16_t>(p + 50);
+    r.m_Reserved1 = Load<std::uint32_t>(p + 52);
+    r.m_Reserved2 = Load<std::uint32_t>(p + 56);
+    r.m_Reserved3 = Load<std::uint32_t>(p + 60);
+  }
+  return r;
+}
 
 }  // namespace catalog

@@ -6,6 +6,7 @@
 #include "catalog/picture_db.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,24 @@ std::string Stamp(std::int64_t t) {
   return platform::Format("%04d%02d%02d_%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1,
                           tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
+
+}  // namespace
+
+void CPictureDb::AdviseHugePages(const void* block, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  if (block == nullptr || bytes < 4 * kHuge) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t begin = (start + kHuge - 1) & ~(kHuge - 1);
+  const std::uintptr_t end = (start + bytes) & ~(kHuge - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
+
+namespace {
 
 std::int64_t FileSize(const std::string& path) {
   struct stat st;
@@ -136,17 +155,24 @@ bool CPictureDb::Connect() {
         "\ncould not be finished. Nothing was changed.");
     return false;
   }
+  // One buffer, sized once for the largest file, serves the index and then
+  // each side file in turn; it is freed however Connect ends.
+  struct BufferRelease {
+    CPictureDb* db;
+    ~BufferRelease() { db->FreeReadBuffer(); }
+  } release{this};
+  ReserveReadBuffer();
   const std::string index_path = IndexPath();
   if (!ReadIntoBuffer(index_path)) {
     Say("Connect Error1");
     return false;
   }
-  if (m_ReadBuffer.size() < kFileHeaderSize) {
+  if (ReadBytes().size() < kFileHeaderSize) {
     Say("Connect Error2");
     return false;
   }
   DbFileHeader header;
-  DecodeFileHeader(m_ReadBuffer, header);
+  DecodeFileHeader(ReadBytes(), header);
   const FileMagic magic = header.Magic();
   if (magic == FileMagic::kOldIndex) {
     const std::string question = shell::Msg(62283) + "\n" + header.MagicText() + "->" + kIndexMagic;
@@ -168,10 +194,9 @@ bool CPictureDb::Connect() {
         "\nRequired:" + kIndexMagic);
     return false;
   }
-  // One buffer serves the index and then each side file in turn.
-  const bool loaded = ConnectFromIndexBytes(m_ReadBuffer);
+  const bool loaded = ConnectFromIndexBytes(ReadBytes());
   if (loaded) ReadSideFiles();
-  m_ReadBuffer = std::vector<std::uint8_t>();
+  FreeReadBuffer();
   if (!loaded) {
     FreeAllRecords();
     return false;
@@ -186,7 +211,7 @@ bool CPictureDb::Connect() {
   return true;
 }
 
-bool CPictureDb::ConnectFromIndexBytes(const std::vector<std::uint8_t>& bytes) {
+bool CPictureDb::ConnectFromIndexBytes(std::span<const std::uint8_t> bytes) {
   DbFileHeader header;
   if (!DecodeFileHeader(bytes, header) || header.m_HeaderSize < kFileHeaderSize ||
       header.m_HeaderSize > bytes.size()) {
@@ -216,12 +241,14 @@ bool CPictureDb::ConnectFromIndexBytes(const std::vector<std::uint8_t>& bytes) {
   m_IndexHeader = header;
   m_SideFileCount = header.m_Count;
   m_Records.clear();
-  m_Records.reserve(count);
+  // Headroom, so that the first appends after connecting do not move every record.
+  m_Records.reserve(count + count / 8 + 1024);
+  AdviseHugePages(m_Records.data(), m_Records.capacity() * sizeof(DbRecord));
+  // `count` whole records lie inside `bytes` (bounded above): each loads
+  // without a check of its own.
   const std::uint8_t* p = bytes.data() + header.m_HeaderSize;
-  DbIndexRecord persistent;
   for (std::size_t i = 0; i < count; ++i, p += kIndexRecordSize) {
-    DecodeIndexRecord(std::span<const std::uint8_t>(p, kIndexRecordSize), persistent);
-    m_Records.emplace_back(persistent);
+    m_Records.emplace_back(LoadIndexRecord(p));
   }
   return true;
 }

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -288,11 +289,15 @@ class CPictureDb {
   bool OpenDataFile();
   void CloseDataFile();
   void FreeAllRecords();
-  bool ConnectFromIndexBytes(const std::vector<std::uint8_t>& bytes);
+  bool ConnectFromIndexBytes(std::span<const std::uint8_t> bytes);
   void ReadSideFiles();
   // Builds the whole set for `records` (index from m_IndexHeader) and commits it.
   bool WriteFileSet(const std::vector<DbRecord>& records, const std::string& new_data_file);
   bool SyncDataFile();
+  // A large block filled right after it is allocated (the record vector, the
+  // read buffer) is asked for transparent huge pages: one page fault per 2 MB
+  // instead of one per 4 KB. Only advice; nothing changes where it is refused.
+  static void AdviseHugePages(const void* block, std::size_t bytes);
 
   // picture_db_records.cpp
   // Block I/O without messages: the byte count moved, -1 on error.
@@ -312,8 +317,16 @@ class CPictureDb {
   // Copies a refused side file aside and remembers its name for one message.
   void KeepRejected(const std::string& name);
   // Reads a whole file into m_ReadBuffer, which is reused from file to file
-  // while connecting; false when the file is missing or unreadable.
+  // while connecting; false when the file is missing or unreadable. The
+  // buffer grows (without keeping or zeroing its bytes) only for a larger file.
   bool ReadIntoBuffer(const std::string& path);
+  // The bytes of the last file read.
+  std::span<const std::uint8_t> ReadBytes() const {
+    return std::span<const std::uint8_t>(m_ReadBuffer.get(), m_ReadSize);
+  }
+  // Sizes the buffer once for the largest of the catalogue files that exist.
+  void ReserveReadBuffer();
+  void FreeReadBuffer();
 
   // Members (after construction: see the constructor).
   std::vector<DbRecord> m_Records;
@@ -333,7 +346,10 @@ class CPictureDb {
   // the number of records loaded (they differ when the index was short).
   std::size_t m_SideFileCount = 0;
   std::vector<std::string> m_RejectedFiles;
-  std::vector<std::uint8_t> m_ReadBuffer;
+  // Not value-initialised: only the m_ReadSize bytes read(2) put there are used.
+  std::unique_ptr<std::uint8_t[]> m_ReadBuffer;
+  std::size_t m_ReadSize = 0;
+  std::size_t m_ReadCapacity = 0;
   platform::ProgressSink* m_Progress = nullptr;
   std::function<std::int64_t()> m_Clock;
   int m_ErrorBatchDepth = 0;

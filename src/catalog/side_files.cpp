@@ -121,7 +121,7 @@ HeadCheck CheckHead(LineReader& lines, const char* magic, std::size_t header_cou
   return HeadCheck::kOk;
 }
 
-std::string_view BufferText(const std::vector<std::uint8_t>& b) {
+std::string_view BufferText(std::span<const std::uint8_t> b) {
   return std::string_view(reinterpret_cast<const char*>(b.data()), b.size());
 }
 
@@ -214,16 +214,24 @@ bool CPictureDb::ReadIntoBuffer(const std::string& path) {
     close(fd);
     return false;
   }
-  std::size_t size = static_cast<std::size_t>(st.st_size);
-  try {
-    m_ReadBuffer.resize(size);
-  } catch (const std::bad_alloc&) {
-    close(fd);
-    return false;
+  m_ReadSize = 0;
+  const std::size_t size = static_cast<std::size_t>(st.st_size);
+  if (size > m_ReadCapacity) {
+    // The old bytes are not needed: free them first, and leave the new ones
+    // as they are (read(2) fills what is used).
+    FreeReadBuffer();
+    m_ReadBuffer.reset(new (std::nothrow) std::uint8_t[size]);
+    if (!m_ReadBuffer) {
+      close(fd);
+      return false;
+    }
+    m_ReadCapacity = size;
+    AdviseHugePages(m_ReadBuffer.get(), size);
   }
+  std::uint8_t* const buffer = m_ReadBuffer.get();
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t n = read(fd, m_ReadBuffer.data() + done, size - done);
+    const ssize_t n = read(fd, buffer + done, size - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       close(fd);
@@ -233,8 +241,33 @@ bool CPictureDb::ReadIntoBuffer(const std::string& path) {
     done += static_cast<std::size_t>(n);
   }
   close(fd);
-  m_ReadBuffer.resize(done);
+  m_ReadSize = done;
   return true;
+}
+
+void CPictureDb::ReserveReadBuffer() {
+  const char* const names[] = {kIndexFileName, kKeywordFileName, kFileNameFileName, kTitleFileName,
+                               kColourFileName};
+  std::size_t largest = 0;
+  for (const char* name : names) {
+    struct stat st;
+    if (stat((m_Folder + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      largest = std::max(largest, static_cast<std::size_t>(st.st_size));
+    }
+  }
+  if (largest <= m_ReadCapacity) return;
+  FreeReadBuffer();
+  // A failure here is not one: ReadIntoBuffer tries again for the file it needs.
+  m_ReadBuffer.reset(new (std::nothrow) std::uint8_t[largest]);
+  if (!m_ReadBuffer) return;
+  m_ReadCapacity = largest;
+  AdviseHugePages(m_ReadBuffer.get(), largest);
+}
+
+void CPictureDb::FreeReadBuffer() {
+  m_ReadBuffer.reset();
+  m_ReadSize = 0;
+  m_ReadCapacity = 0;
 }
 
 void CPictureDb::KeepRejected(const std::string& name) {
@@ -245,35 +278,41 @@ void CPictureDb::KeepRejected(const std::string& name) {
 
 bool CPictureDb::ReadKeywordFile() {
   if (!ReadIntoBuffer(m_Folder + kKeywordFileName)) return false;
-  LineReader lines(BufferText(m_ReadBuffer));
+  LineReader lines(BufferText(ReadBytes()));
   if (CheckHead(lines, kKeywordMagic, m_SideFileCount, m_Records.size()) != HeadCheck::kOk) {
     KeepRejected(kKeywordFileName);
     return false;
   }
+  // A line is "index count keyword..." split at every blank: at least three
+  // fields, and the count must be the number of keyword fields (or -1: none).
   std::string_view line;
-  std::vector<std::string_view> tokens;
   while (lines.Next(line)) {
-    tokens.clear();
-    std::size_t pos = 0;
-    while (true) {
-      const std::size_t blank = line.find(' ', pos);
-      if (blank == std::string_view::npos) {
-        tokens.push_back(line.substr(pos));
-        break;
-      }
-      tokens.push_back(line.substr(pos, blank - pos));
-      pos = blank + 1;
-    }
-    if (tokens.size() < 3) continue;
-    const std::optional<std::size_t> i = StrictIndex(tokens[0]);
+    const std::size_t first = line.find(' ');
+    if (first == std::string_view::npos) continue;
+    const std::size_t second = line.find(' ', first + 1);
+    if (second == std::string_view::npos) continue;
+    const std::optional<std::size_t> i = StrictIndex(line.substr(0, first));
     if (!i || *i >= m_Records.size()) continue;
-    const std::optional<long long> n = StrictInt(tokens[1]);
+    const std::optional<long long> n = StrictInt(line.substr(first + 1, second - first - 1));
     if (!n) continue;
     std::vector<std::string>& kw = m_Records[*i].m_Keywords;
     if (*n == -1) {
       kw.clear();
-    } else if (*n == static_cast<long long>(tokens.size()) - 2) {
-      kw.assign(tokens.begin() + 2, tokens.end());
+      continue;
+    }
+    std::string_view rest = line.substr(second + 1);
+    const auto fields = static_cast<long long>(std::count(rest.begin(), rest.end(), ' ')) + 1;
+    if (*n != fields) continue;
+    kw.clear();
+    kw.reserve(static_cast<std::size_t>(fields));
+    while (true) {
+      const std::size_t blank = rest.find(' ');
+      if (blank == std::string_view::npos) {
+        kw.emplace_back(rest);
+        break;
+      }
+      kw.emplace_back(rest.substr(0, blank));
+      rest.remove_prefix(blank + 1);
     }
   }
   return true;
@@ -281,7 +320,7 @@ bool CPictureDb::ReadKeywordFile() {
 
 bool CPictureDb::ReadFileNameFile() {
   if (!ReadIntoBuffer(m_Folder + kFileNameFileName)) return false;
-  LineReader lines(BufferText(m_ReadBuffer));
+  LineReader lines(BufferText(ReadBytes()));
   if (CheckHead(lines, kFileNameMagic, m_SideFileCount, m_Records.size()) != HeadCheck::kOk) {
     KeepRejected(kFileNameFileName);
     return false;
@@ -299,7 +338,7 @@ bool CPictureDb::ReadFileNameFile() {
 
 bool CPictureDb::ReadTitleFile() {
   if (!ReadIntoBuffer(m_Folder + kTitleFileName)) return false;
-  LineReader lines(BufferText(m_ReadBuffer));
+  LineReader lines(BufferText(ReadBytes()));
   if (CheckHead(lines, kTitleMagic, m_SideFileCount, m_Records.size()) != HeadCheck::kOk) {
     KeepRejected(kTitleFileName);
     return false;
@@ -323,7 +362,7 @@ bool CPictureDb::ReadColourFile() {
     clear_all();
     return false;
   }
-  const std::vector<std::uint8_t>& b = m_ReadBuffer;
+  const std::span<const std::uint8_t> b = ReadBytes();
   const std::size_t count = b.size() >= kColourHeaderSize ? le::Get32(b.data() + 4) : 0;
   const bool ok = b.size() >= kColourHeaderSize && b[0] == 'C' && b[1] == 'L' && b[2] == '2' &&
                   CountMatches(count, m_SideFileCount, m_Records.size()) &&
