@@ -129,12 +129,12 @@ bool SectionHeader(std::string_view line, Section& section, int& id, std::string
   return true;
 }
 
-bool ParseAccelKey(std::string_view spec, Accel& a) {
+bool ParseAccelKey(std::string_view key_text, Accel& a) {
   a.modifiers = 0;
   for (;;) {
-    const std::size_t plus = spec.find('+');
-    if (plus == std::string_view::npos || plus + 1 >= spec.size()) break;
-    const std::string_view mod = spec.substr(0, plus);
+    const std::size_t plus = key_text.find('+');
+    if (plus == std::string_view::npos || plus + 1 >= key_text.size()) break;
+    const std::string_view mod = key_text.substr(0, plus);
     std::uint32_t bit;
     if (mod == "Ctrl") bit = resmod::kAccelCtrl;
     else if (mod == "Shift") bit = resmod::kAccelShift;
@@ -142,10 +142,10 @@ bool ParseAccelKey(std::string_view spec, Accel& a) {
     else return false;
     if (a.modifiers & bit) return false;
     a.modifiers |= bit;
-    spec.remove_prefix(plus + 1);
+    key_text.remove_prefix(plus + 1);
   }
-  if (!IsKnownKeyName(spec)) return false;
-  a.key.assign(spec);
+  if (!IsKnownKeyName(key_text)) return false;
+  a.key.assign(key_text);
   return true;
 }
 
