@@ -20,78 +20,14 @@
 
 #include "imaging/kit_image.h"
 #include "imaging/plugin_image.h"
+#include "photo_jpeg.h"
 #include "platform/file_io.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Smooth gradients, a fine texture and per-pixel noise, so the picture has
-// detail at every frequency like a photograph.
-std::vector<std::uint8_t> MakePhotoJpeg(int w, int h) {
-  std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * 3);
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* buf = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &buf, &size);
-  c.image_width = static_cast<JDIMENSION>(w);
-  c.image_height = static_cast<JDIMENSION>(h);
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 90, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::uint32_t seed = 12345;
-  while (c.next_scanline < c.image_height) {
-    const double y = c.next_scanline;
-    for (int x = 0; x < w; ++x) {
-      seed = seed * 1664525u + 1013904223u;
-      const int noise = static_cast<int>((seed >> 24) % 25) - 12;
-      const double texture = 20.0 * std::sin(x * 0.9) * std::cos(y * 0.7) +
-                             12.0 * std::sin((x + y) * 0.31);
-      const double gr = 255.0 * x / w, gg = 255.0 * y / h, gb = 128 + 100 * std::sin(x * 0.002 + y * 0.003);
-      const double v[3] = {gr + texture + noise, gg - texture + noise, gb + 0.5 * texture + noise};
-      for (int k = 0; k < 3; ++k)
-        rgb[static_cast<std::size_t>(x) * 3 + k] =
-            static_cast<unsigned char>(std::clamp(static_cast<int>(v[k]), 0, 255));
-    }
-    JSAMPROW row = rgb.data();
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::vector<std::uint8_t> out(buf, buf + size);
-  jpeg_destroy_compress(&c);
-  free(buf);
-  return out;
-}
-
-// The baseline: libjpeg straight from memory at 1/scale, BGR rows into one buffer.
-int BareScaledDecode(const std::vector<std::uint8_t>& jpeg, int scale, std::vector<std::uint8_t>& pixels) {
-  jpeg_decompress_struct d;
-  jpeg_error_mgr err;
-  d.err = jpeg_std_error(&err);
-  jpeg_create_decompress(&d);
-  jpeg_mem_src(&d, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-  jpeg_read_header(&d, TRUE);
-  d.scale_num = 1;
-  d.scale_denom = static_cast<unsigned>(scale);
-  d.out_color_space = JCS_EXT_BGR;
-  d.dct_method = JDCT_ISLOW;
-  jpeg_start_decompress(&d);
-  const std::size_t stride = (static_cast<std::size_t>(d.output_width) * 3 + 3) & ~std::size_t{3};
-  pixels.resize(stride * d.output_height);
-  while (d.output_scanline < d.output_height) {
-    JSAMPROW row = pixels.data() + stride * (d.output_height - 1 - d.output_scanline);
-    jpeg_read_scanlines(&d, &row, 1);
-  }
-  const int w = static_cast<int>(d.output_width);
-  jpeg_finish_decompress(&d);
-  jpeg_destroy_decompress(&d);
-  return w;
-}
+using benchphoto::BareScaledDecode;
 
 template <typename F>
 double MedianMs(int repeats, F&& f) {
@@ -118,7 +54,7 @@ int main(int argc, char** argv) {
               "read", "memory", "preview", "full", "resample", "prev/bare", "full/bare");
   bool ok = true;
   for (const Picture& p : pictures) {
-    const std::vector<std::uint8_t> jpeg = MakePhotoJpeg(p.w, p.h);
+    const std::vector<std::uint8_t> jpeg = benchphoto::MakePhotoJpeg(p.w, p.h);
     const std::string path = std::string(folder) + "/photo.jpg";
     if (!platform::WriteFileAtomic(path, jpeg)) return 1;
     const int scale = PreviewJpegScale(std::max(p.w, p.h));

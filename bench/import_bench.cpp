@@ -40,31 +40,7 @@ double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// The floor: libjpeg from memory at 1/scale into BGR rows, libjpeg's defaults.
-bool BareScaledDecode(const std::vector<std::uint8_t>& jpeg, int scale, std::vector<std::uint8_t>& pixels) {
-  jpeg_decompress_struct d;
-  jpeg_error_mgr err;
-  d.err = jpeg_std_error(&err);
-  jpeg_create_decompress(&d);
-  jpeg_mem_src(&d, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-  if (jpeg_read_header(&d, TRUE) != JPEG_HEADER_OK) {
-    jpeg_destroy_decompress(&d);
-    return false;
-  }
-  d.scale_num = 1;
-  d.scale_denom = static_cast<unsigned>(scale);
-  d.out_color_space = JCS_EXT_BGR;
-  jpeg_start_decompress(&d);
-  const std::size_t stride = (static_cast<std::size_t>(d.output_width) * 3 + 3) & ~std::size_t{3};
-  pixels.resize(stride * d.output_height);
-  while (d.output_scanline < d.output_height) {
-    JSAMPROW row = pixels.data() + stride * (d.output_height - 1 - d.output_scanline);
-    jpeg_read_scanlines(&d, &row, 1);
-  }
-  jpeg_finish_decompress(&d);
-  jpeg_destroy_decompress(&d);
-  return true;
-}
+using benchphoto::BareScaledDecode;
 
 struct Folder {
   const char* label;

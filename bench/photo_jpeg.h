@@ -1,12 +1,10 @@
 // Photograph-like JPEGs for the benchmarks: smooth gradients, a fine texture
 // and per-pixel noise, so the picture has detail at every frequency and the
 // file size of a camera picture; optionally an EXIF block with a shooting date
-// as the file's first segment, as cameras write it. Header-only.
+// as the file's first segment, as cameras write it; and the bare scaled
+// decode the benchmarks measure against. Header-only; the JPEG writer is the
+// tests' own.
 #pragma once
-
-#include <stdlib.h>
-
-#include <jpeglib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +12,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "imaging/jpeg_writer.h"
 
 namespace benchphoto {
 
@@ -26,24 +26,8 @@ inline std::vector<std::uint8_t> MakePhotoJpeg(int w, int h, std::uint32_t seed 
   for (int y = 0; y < h; ++y) cy[y] = std::cos(y * 0.7);
   for (int s = 0; s < w + h; ++s) sxy[s] = std::sin(s * 0.31);
   const double tint = (seed % 97) / 97.0;
-  std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * 3);
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* buf = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &buf, &size);
-  c.image_width = static_cast<JDIMENSION>(w);
-  c.image_height = static_cast<JDIMENSION>(h);
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, quality, TRUE);
-  jpeg_start_compress(&c, TRUE);
   std::uint32_t noise_state = seed * 2654435761u + 1;
-  while (c.next_scanline < c.image_height) {
-    const int y = static_cast<int>(c.next_scanline);
+  return jpeg_writer::WriteRgbJpeg(w, h, quality, [&](int y, unsigned char* rgb) {
     const double gg = 255.0 * y / h;
     for (int x = 0; x < w; ++x) {
       noise_state = noise_state * 1664525u + 1013904223u;
@@ -56,14 +40,7 @@ inline std::vector<std::uint8_t> MakePhotoJpeg(int w, int h, std::uint32_t seed 
         rgb[static_cast<std::size_t>(x) * 3 + k] =
             static_cast<unsigned char>(std::clamp(static_cast<int>(v[k]), 0, 255));
     }
-    JSAMPROW row = rgb.data();
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::vector<std::uint8_t> out(buf, buf + size);
-  jpeg_destroy_compress(&c);
-  free(buf);
-  return out;
+  });
 }
 
 // The APP1 payload of a little-endian EXIF block holding DateTimeOriginal
@@ -106,6 +83,35 @@ inline std::string ShootDate(int i) {
   std::snprintf(text, sizeof text, "2019:%02d:%02d %02d:%02d:00", 1 + (i / 1440) % 12, 1 + (i / 60) % 28,
                 (i / 60) % 24, i % 60);
   return text;
+}
+
+// The floor no load can beat: libjpeg straight from memory at 1/scale into
+// bottom-up BGR rows of 4-byte multiples, with libjpeg's defaults (the accurate
+// integer DCT, fancy upsampling). False when the header cannot be read.
+inline bool BareScaledDecode(const std::vector<std::uint8_t>& jpeg, int scale, std::vector<std::uint8_t>& pixels) {
+  jpeg_decompress_struct d;
+  jpeg_error_mgr err;
+  d.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+  if (jpeg_read_header(&d, TRUE) != JPEG_HEADER_OK) {
+    jpeg_destroy_decompress(&d);
+    return false;
+  }
+  d.scale_num = 1;
+  d.scale_denom = static_cast<unsigned>(scale);
+  d.out_color_space = JCS_EXT_BGR;
+  d.dct_method = JDCT_ISLOW;
+  jpeg_start_decompress(&d);
+  const std::size_t stride = (static_cast<std::size_t>(d.output_width) * 3 + 3) & ~std::size_t{3};
+  pixels.resize(stride * d.output_height);
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW row = pixels.data() + stride * (d.output_height - 1 - d.output_scanline);
+    jpeg_read_scanlines(&d, &row, 1);
+  }
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  return true;
 }
 
 }  // namespace benchphoto

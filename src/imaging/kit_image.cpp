@@ -18,6 +18,23 @@ void KitImage::ResetPicture() {
   jpeg_markers_.clear();
 }
 
+void KitImage::TakeResult(codecs::Raster&& out, KitImage* dst, bool keep_source_size) {
+  KitImage& target = dst != nullptr ? *dst : *this;
+  if (dst != nullptr) {
+    target.ResetPicture();
+    target.type_ = type_;
+    if (keep_source_size) {
+      target.source_width_ = source_width_;
+      target.source_height_ = source_height_;
+    }
+  }
+  target.raster_ = std::move(out);
+  if (!keep_source_size) {
+    target.source_width_ = target.raster_.width;
+    target.source_height_ = target.raster_.height;
+  }
+}
+
 void KitImage::Adopt(codecs::Raster&& raster, codecs::DecodeInfo&& info, int type) {
   raster_ = std::move(raster);
   raster_.palette.clear();  // a decoded picture is 24-bit
@@ -224,14 +241,7 @@ bool KitImage::Crop(int left, int top, int right, int bottom, KitImage* dst) {
         std::copy_n(raster_.alpha.data() + static_cast<std::size_t>(y) * w + x0, out.width,
                     out.alpha.data() + static_cast<std::size_t>(y - y0) * out.width);
     }
-    KitImage& target = dst != nullptr ? *dst : *this;
-    if (dst != nullptr) {
-      target.ResetPicture();
-      target.type_ = type_;
-    }
-    target.raster_ = std::move(out);
-    target.source_width_ = target.raster_.width;
-    target.source_height_ = target.raster_.height;
+    TakeResult(std::move(out), dst, false);
     return true;
   } catch (const std::bad_alloc&) {
     return false;

@@ -194,6 +194,13 @@ class KitImage {
   }
 
  private:
+  // RotateLeft and RotateRight: the turned picture into dst, or in place.
+  bool QuarterTurn(KitImage* dst, bool clockwise);
+  // Hands a transform's result to dst (emptied first, given this picture's
+  // type; never this) or, without dst, keeps it here. With keep_source_size
+  // the reported source size stays this picture's, else it is the result's.
+  void TakeResult(codecs::Raster&& out, KitImage* dst, bool keep_source_size);
+
   codecs::Raster raster_;
   int type_ = 0;
   int source_width_ = 0;

@@ -246,14 +246,7 @@ bool KitImage::Resample(int new_width, int new_height, int mode, KitImage* dst) 
                  {out.alpha.data(), new_width, new_height, 1, static_cast<std::size_t>(new_width)},
                  mode);
     }
-    KitImage& target = dst != nullptr ? *dst : *this;
-    if (dst != nullptr) {
-      target.ResetPicture();
-      target.type_ = type_;
-      target.source_width_ = source_width_;
-      target.source_height_ = source_height_;
-    }
-    target.raster_ = std::move(out);
+    TakeResult(std::move(out), dst, true);
     return true;
   } catch (const std::bad_alloc&) {
     return false;
@@ -307,14 +300,7 @@ bool KitImage::Thumbnail(int box_width, int box_height, KitColor background, Kit
         std::copy_n(in.alpha.data() + static_cast<std::size_t>(y) * in.width, in.width,
                     out.alpha.data() + static_cast<std::size_t>(y + oy) * box_width + ox);
     }
-    KitImage& target = dst != nullptr ? *dst : *this;
-    if (dst != nullptr) {
-      target.ResetPicture();
-      target.type_ = type_;
-      target.source_width_ = source_width_;
-      target.source_height_ = source_height_;
-    }
-    target.raster_ = std::move(out);
+    TakeResult(std::move(out), dst, true);
     return true;
   } catch (const std::bad_alloc&) {
     return false;
@@ -375,42 +361,19 @@ bool Turn(const codecs::Raster& in, codecs::Raster& out, bool clockwise) {
 
 }  // namespace
 
-bool KitImage::RotateLeft(KitImage* dst) {
+bool KitImage::QuarterTurn(KitImage* dst, bool clockwise) {
   if (dst == this) dst = nullptr;
   if (!IsValid()) return false;
   try {
     codecs::Raster out;
-    if (!Turn(raster_, out, false)) return false;
-    KitImage& target = dst != nullptr ? *dst : *this;
-    if (dst != nullptr) {
-      target.ResetPicture();
-      target.type_ = type_;
-    }
-    target.source_width_ = out.width;
-    target.source_height_ = out.height;
-    target.raster_ = std::move(out);
+    if (!Turn(raster_, out, clockwise)) return false;
+    TakeResult(std::move(out), dst, false);
     return true;
   } catch (const std::bad_alloc&) {
     return false;
   }
 }
 
-bool KitImage::RotateRight(KitImage* dst) {
-  if (dst == this) dst = nullptr;
-  if (!IsValid()) return false;
-  try {
-    codecs::Raster out;
-    if (!Turn(raster_, out, true)) return false;
-    KitImage& target = dst != nullptr ? *dst : *this;
-    if (dst != nullptr) {
-      target.ResetPicture();
-      target.type_ = type_;
-    }
-    target.source_width_ = out.width;
-    target.source_height_ = out.height;
-    target.raster_ = std::move(out);
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-}
+bool KitImage::RotateLeft(KitImage* dst) { return QuarterTurn(dst, false); }
+
+bool KitImage::RotateRight(KitImage* dst) { return QuarterTurn(dst, true); }

@@ -20,7 +20,7 @@ using tooltest::Snapshot;
 
 std::vector<std::string> Temporaries(const TempFolder& dir, const std::string& sub) {
   std::vector<std::string> out;
-  for (const std::string& name : tooltest::Names(dir.path() + sub)) {
+  for (const std::string& name : FolderNames(dir.path() + sub)) {
     if (name.starts_with(".")) out.push_back(name);
   }
   return out;

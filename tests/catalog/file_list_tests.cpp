@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "imaging/exif_test_blocks.h"
+#include "platform/scoped_tz.h"
 #include "platform/temp_folder.h"
 
 namespace {
@@ -42,24 +43,6 @@ std::vector<std::string> PathsOf(const CFileListCollector& c) {
   for (const FileListEntry& e : c.Entries()) out.push_back(e.FullPath());
   return out;
 }
-
-// Sets TZ for one test and puts the old value back.
-class ScopedTz {
- public:
-  explicit ScopedTz(const char* tz) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~ScopedTz() {
-    if (old_) setenv("TZ", old_->c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::optional<std::string> old_;
-};
 
 TEST(FolderWalk, MatchesExtensionsExactlyAfterUpperCasing) {
   struct Case {

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "platform/file_io.h"
 #include "platform/local_time.h"
 #include "platform/path_order.h"
+#include "platform/scoped_tz.h"
 #include "platform/temp_folder.h"
 #include "shell/message_texts.h"
 
@@ -74,11 +76,6 @@ Bytes JpegWithDate(int w, int h, const std::string& date) {
 
 void WriteFile(const std::string& path, const Bytes& bytes, std::int64_t mtime) {
   ASSERT_TRUE(platform::WriteFileAtomic(path, bytes)) << path;
-  struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(mtime), 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
-}
-
-void SetMTime(const std::string& path, std::int64_t mtime) {
   struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(mtime), 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
 }
@@ -145,22 +142,14 @@ class RecordingDialog : public ImportDialog {
 class PictureImport : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* tz = getenv("TZ");
-    if (tz != nullptr) saved_tz_ = tz;
-    had_tz_ = tz != nullptr;
-    setenv("TZ", "UTC", 1);
-    tzset();
+    utc_.emplace("UTC");
     shell::LoadMessageStrings();
     db_.SetFolder(catalogue_.path());
     ASSERT_TRUE(db_.CreateFiles());
     ASSERT_TRUE(db_.Connect());
     settings_.m_EDIT_OTHER_FILE_EXTENSIONS = "MOV AVI MPG MP4";
   }
-  void TearDown() override {
-    if (had_tz_) setenv("TZ", saved_tz_.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
+  void TearDown() override { utc_.reset(); }
 
   std::string Pic(const std::string& name) const { return pictures_ / name; }
 
@@ -217,8 +206,7 @@ class PictureImport : public ::testing::Test {
     ASSERT_EQ(::symlink("..", Pic("sub/loop").c_str()), 0);
   }
 
-  std::string saved_tz_;
-  bool had_tz_ = false;
+  std::optional<ScopedTz> utc_;
   TempFolder catalogue_;
   TempFolder pictures_;
   platform::ScriptedResponder dialogs_;
@@ -779,8 +767,12 @@ TEST_F(PictureImport, WalkShowsItsFolderAndStopsOnAbort) {
     EXPECT_EQ(r.m_Stored, c.stored);
     EXPECT_EQ(db.GetRecordCount(), c.stored);
     EXPECT_EQ(r.m_Aborted, c.stop_at_pump || c.abort_in_walk);
-    if (c.stop_at_pump || c.abort_in_walk) EXPECT_EQ(r.m_Found, 0);
-    if (!c.stop_at_pump) EXPECT_TRUE(dialog.AnyTextOf(kImportPhase1Text, walking));
+    if (c.stop_at_pump || c.abort_in_walk) {
+      EXPECT_EQ(r.m_Found, 0);
+    }
+    if (!c.stop_at_pump) {
+      EXPECT_TRUE(dialog.AnyTextOf(kImportPhase1Text, walking));
+    }
   }
 }
 

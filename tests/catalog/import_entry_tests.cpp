@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "catalog/picture_db.h"
 #include "imaging/kit_image.h"
 #include "platform/dialogs.h"
+#include "platform/scoped_tz.h"
 #include "platform/temp_folder.h"
 #include "shell/handoff_list.h"
 #include "shell/message_texts.h"
@@ -138,11 +140,7 @@ class FakeHost : public ImportEntryHost {
 class ImportEntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* tz = getenv("TZ");
-    had_tz_ = tz != nullptr;
-    if (had_tz_) saved_tz_ = tz;
-    setenv("TZ", "UTC", 1);
-    tzset();
+    utc_.emplace("UTC");
     shell::LoadMessageStrings();
     db_.SetFolder(catalogue_.path());
     ASSERT_TRUE(db_.CreateFiles());
@@ -151,11 +149,7 @@ class ImportEntryTest : public ::testing::Test {
     ValidateSettings(settings_);
     g_time_writes.clear();
   }
-  void TearDown() override {
-    if (had_tz_) setenv("TZ", saved_tz_.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
+  void TearDown() override { utc_.reset(); }
 
   std::string Pic(const std::string& name) const { return pictures_ / name; }
 
@@ -209,8 +203,7 @@ class ImportEntryTest : public ::testing::Test {
     ASSERT_TRUE(db_.Connect());
   }
 
-  std::string saved_tz_;
-  bool had_tz_ = false;
+  std::optional<ScopedTz> utc_;
   TempFolder catalogue_;
   TempFolder pictures_;
   platform::ScriptedResponder dialogs_;

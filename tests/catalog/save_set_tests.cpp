@@ -45,6 +45,8 @@ class HookScope {
   ~HookScope() { platform::SetFsFaultHook(nullptr); }
 };
 
+Files SetFiles(const Files& all);
+
 class FileSetCommit : public CatalogFixture {
  protected:
   // The old set: three records with metadata, closed.
@@ -68,6 +70,19 @@ class FileSetCommit : public CatalogFixture {
     r.m_OpenCount = 9;
     db.SetRecord(2, r);
     db.DeleteRecord(0);
+  }
+
+  // A flush of the changes without faults: the steps it takes and the set it leaves.
+  void RunWithoutFaults(int& steps, Files& fresh) {
+    CPictureDb db;
+    db.SetFolder(folder_.path());
+    ASSERT_TRUE(db.Connect());
+    Mutate(db);
+    HookScope hook(0, false);
+    ASSERT_TRUE(db.Flush());
+    steps = g_steps;
+    fresh = SetFiles(Snapshot());
+    PictureDbTestAccess::Disconnect(db);
   }
 
   void RestoreOld() {
@@ -111,17 +126,7 @@ TEST_F(FileSetCommit, EveryFailedStepLeavesTheWholeOldOrTheWholeNewSet) {
   // A run without faults gives the new set and the number of steps.
   int steps = 0;
   Files fresh;
-  {
-    CPictureDb db;
-    db.SetFolder(folder_.path());
-    ASSERT_TRUE(db.Connect());
-    Mutate(db);
-    HookScope hook(0, false);
-    ASSERT_TRUE(db.Flush());
-    steps = g_steps;
-    fresh = SetFiles(Snapshot());
-    PictureDbTestAccess::Disconnect(db);
-  }
+  ASSERT_NO_FATAL_FAILURE(RunWithoutFaults(steps, fresh));
   ASSERT_GE(steps, 5 * 4);  // create, write, sync, close, rename per file at least
   ASSERT_NE(fresh, SetFiles(old_));
 
@@ -155,17 +160,7 @@ TEST_F(FileSetCommit, ACrashAtAnyStepIsFinishedOrRolledBackAtTheNextConnect) {
   MakeOldSet();
   int steps = 0;
   Files fresh;
-  {
-    CPictureDb db;
-    db.SetFolder(folder_.path());
-    ASSERT_TRUE(db.Connect());
-    Mutate(db);
-    HookScope hook(0, false);
-    ASSERT_TRUE(db.Flush());
-    steps = g_steps;
-    fresh = SetFiles(Snapshot());
-    PictureDbTestAccess::Disconnect(db);
-  }
+  ASSERT_NO_FATAL_FAILURE(RunWithoutFaults(steps, fresh));
 
   bool saw_old = false;
   bool saw_new = false;

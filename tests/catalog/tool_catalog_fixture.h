@@ -5,7 +5,6 @@
 // read back through the catalogue itself.
 #pragma once
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,20 +80,6 @@ inline std::vector<Item> Snapshot(catalog::CPictureDb& db) {
 inline std::int64_t SizeOf(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
-}
-
-// Names in a folder, sorted.
-inline std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> out;
-  if (DIR* d = opendir(folder.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const std::string n = e->d_name;
-      if (n != "." && n != "..") out.push_back(n);
-    }
-    closedir(d);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
 }
 
 class ToolCatalog : public ::testing::Test {

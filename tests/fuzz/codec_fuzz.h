@@ -12,16 +12,9 @@
 
 #include "fuzz/fuzz_target.h"
 #include "imaging/codecs/codec.h"
+#include "imaging/codecs/codec_fixture_files.h"
 
 namespace fuzz {
-
-// A broken promise is a finding: stop loudly so the runner (or libFuzzer) reports it.
-inline void Require(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "fuzz check failed: %s\n", what);
-    std::abort();
-  }
-}
 
 inline void CheckRaster(const codecs::Raster& r) {
   Require(r.IsValid(), "a decoded raster is valid");
@@ -86,28 +79,6 @@ inline void AddEncoded(std::vector<Bytes>& seeds, int type, const codecs::Raster
 }
 
 // Little- and big-endian byte builders for hand-made seeds.
-struct Builder {
-  Bytes b;
-  Builder& U8(unsigned v) {
-    b.push_back(static_cast<std::uint8_t>(v));
-    return *this;
-  }
-  Builder& Le16(unsigned v) { return U8(v & 0xFF).U8((v >> 8) & 0xFF); }
-  Builder& Le32(std::uint32_t v) { return Le16(v & 0xFFFF).Le16(v >> 16); }
-  Builder& Be16(unsigned v) { return U8((v >> 8) & 0xFF).U8(v & 0xFF); }
-  Builder& Be32(std::uint32_t v) { return Be16(v >> 16).Be16(v & 0xFFFF); }
-  Builder& Text(const std::string& s) {
-    b.insert(b.end(), s.begin(), s.end());
-    return *this;
-  }
-  Builder& Raw(std::initializer_list<unsigned> v) {
-    for (unsigned x : v) U8(x);
-    return *this;
-  }
-  Builder& Fill(std::size_t n, unsigned v) {
-    b.insert(b.end(), n, static_cast<std::uint8_t>(v));
-    return *this;
-  }
-};
+using codec_files::Builder;
 
 }  // namespace fuzz

@@ -8,27 +8,15 @@
 #include <string>
 
 #include "fuzz/fuzz_target.h"
+#include "fuzz/scratch_file.h"
 #include "imaging/exif_date.h"
 #include "imaging/exif_reader.h"
 #include "imaging/exif_test_blocks.h"
 
 namespace {
 
-void Require(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "fuzz check failed: %s\n", what);
-    std::abort();
-  }
-}
-
-// One file reused by every run of this process, removed at exit.
-const std::string& ScratchFile() {
-  static const std::string path = [] {
-    static exif_test::TempDir dir;
-    return dir.File("input.jpg");
-  }();
-  return path;
-}
+using fuzz::Require;
+using fuzz::ScratchFile;
 
 void Run(const std::uint8_t* data, std::size_t size) {
   exif::ExifRecord r;

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace fuzz {
@@ -18,6 +20,14 @@ using SeedsFn = std::vector<Bytes> (*)();
 struct Registrar {
   Registrar(const char* name, RunFn run, SeedsFn seeds);
 };
+
+// A broken promise is a finding: stop loudly so the runner (or libFuzzer) reports it.
+inline void Require(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    std::abort();
+  }
+}
 
 }  // namespace fuzz
 

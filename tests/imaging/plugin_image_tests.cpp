@@ -11,45 +11,23 @@
 #include <thread>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include <gtest/gtest.h>
 
+#include "imaging/jpeg_writer.h"
 #include "platform/temp_folder.h"
 
 namespace {
 
 // A w x h baseline JPEG of a simple gradient, written with libjpeg.
 std::string MakeJpeg(int w, int h) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* buf = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &buf, &size);
-  c.image_width = static_cast<JDIMENSION>(w);
-  c.image_height = static_cast<JDIMENSION>(h);
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 80, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<unsigned char> row(static_cast<std::size_t>(w) * 3);
-  while (c.next_scanline < c.image_height) {
+  const std::vector<std::uint8_t> jpeg = jpeg_writer::WriteRgbJpeg(w, h, 80, [&](int y, unsigned char* row) {
     for (int x = 0; x < w; ++x) {
       row[x * 3] = static_cast<unsigned char>(x * 255 / w);
-      row[x * 3 + 1] = static_cast<unsigned char>(c.next_scanline * 255 / h);
+      row[x * 3 + 1] = static_cast<unsigned char>(y * 255 / h);
       row[x * 3 + 2] = 90;
     }
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::string out(reinterpret_cast<char*>(buf), size);
-  jpeg_destroy_compress(&c);
-  free(buf);
-  return out;
+  });
+  return std::string(jpeg.begin(), jpeg.end());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// A temporary folder for one test, removed with everything in it afterwards.
+// A temporary folder for one test, removed with everything in it afterwards;
+// and a user data folder of its own for a whole test program.
 #pragma once
 
 #include <dirent.h>
@@ -8,12 +9,28 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+// Names in a folder, sorted ("." and ".." left out).
+inline std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> out;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (dirent* e = readdir(d)) {
+      const std::string n = e->d_name;
+      if (n != "." && n != "..") out.push_back(n);
+    }
+    closedir(d);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 class TempFolder {
  public:
@@ -46,21 +63,37 @@ class TempFolder {
     return lstat((path_ + name).c_str(), &st) == 0;
   }
   // Names in the folder, sorted.
-  std::vector<std::string> Names() const;
+  std::vector<std::string> Names() const { return FolderNames(path_); }
 
  private:
   std::string path_;
 };
 
-inline std::vector<std::string> TempFolder::Names() const {
-  std::vector<std::string> out;
-  if (DIR* d = opendir(path_.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const std::string n = e->d_name;
-      if (n != "." && n != "..") out.push_back(n);
-    }
-    closedir(d);
+// GLib reads the user data folder once, at its first use: a test program
+// whose code reaches the trash points XDG_DATA_HOME at "<Root()>/data" while it
+// starts, before any test runs, with
+//   TempDataHome* const g_home = TempDataHome::Add("morvu_trash");
+// The files sent to the trash must live under Root() too (one file system), so
+// that GIO uses the home trash there. Removed after the last test.
+class TempDataHome : public ::testing::Environment {
+ public:
+  explicit TempDataHome(const std::string& prefix) {
+    std::string templ = (std::filesystem::temp_directory_path() / (prefix + "_XXXXXX")).string();
+    if (mkdtemp(templ.data()) != nullptr) root_ = templ;
+    setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
+    setenv("GIO_USE_VFS", "local", 1);
   }
-  std::sort(out.begin(), out.end());
-  return out;
-}
+  void TearDown() override {
+    std::error_code ec;
+    if (!root_.empty()) std::filesystem::remove_all(root_, ec);
+  }
+  // The folder, without a trailing '/'; empty when it could not be made.
+  const std::string& Root() const { return root_; }
+
+  static TempDataHome* Add(const std::string& prefix) {
+    return static_cast<TempDataHome*>(::testing::AddGlobalTestEnvironment(new TempDataHome(prefix)));
+  }
+
+ private:
+  std::string root_;
+};

@@ -16,31 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/temp_folder.h"
+
 namespace fs = std::filesystem;
 using platform::TrashResult;
 
 namespace {
 
-class TrashHome : public ::testing::Environment {
- public:
-  TrashHome() {
-    std::string templ = (fs::temp_directory_path() / "morvu_trash_XXXXXX").string();
-    if (mkdtemp(templ.data()) != nullptr) root_ = templ;
-    setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
-    setenv("GIO_USE_VFS", "local", 1);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!root_.empty()) fs::remove_all(root_, ec);
-  }
-  const std::string& Root() const { return root_; }
-
- private:
-  std::string root_;
-};
-
-TrashHome* const g_home =
-    static_cast<TrashHome*>(::testing::AddGlobalTestEnvironment(new TrashHome));
+TempDataHome* const g_home = TempDataHome::Add("morvu_trash");
 
 std::string TrashDir() { return g_home->Root() + "/data/Trash"; }
 

@@ -18,31 +18,14 @@
 #include "imaging/kit_image.h"
 #include "platform/dialogs.h"
 #include "platform/safe_files.h"
+#include "platform/temp_folder.h"
 
 namespace fs = std::filesystem;
 using exif_test::Bytes;
 
 namespace {
 
-class UtilsHome : public ::testing::Environment {
- public:
-  UtilsHome() {
-    std::string templ = (fs::temp_directory_path() / "morvu_utils_XXXXXX").string();
-    if (mkdtemp(templ.data()) != nullptr) root_ = templ;
-    setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
-    setenv("GIO_USE_VFS", "local", 1);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!root_.empty()) fs::remove_all(root_, ec);
-  }
-  const std::string& Root() const { return root_; }
-
- private:
-  std::string root_;
-};
-
-UtilsHome* const g_home = static_cast<UtilsHome*>(::testing::AddGlobalTestEnvironment(new UtilsHome));
+TempDataHome* const g_home = TempDataHome::Add("morvu_utils");
 
 class FileUtils : public ::testing::Test {
  protected:

@@ -111,11 +111,4 @@ void CCompactionDlg::OnClose(wxCloseEvent& event) {
   EndWith(wxID_CANCEL);
 }
 
-void CCompactionDlg::EndWith(int code) {
-  if (IsModal()) {
-    EndModal(code);
-  } else {
-    SetReturnCode(code);
-    Hide();
-  }
-}
+void CCompactionDlg::EndWith(int code) { platform::ui::EndDialog(this, code); }

@@ -15,6 +15,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "catalog/ui/wx_picture.h"
 #include "imaging/kit_image.h"
 #include "platform/dialogs.h"
 #include "platform/ui/controls.h"
@@ -32,21 +33,7 @@ wxString Text(int control) {
   return wxString::FromUTF8(shell::Res().DialogText(kImportDialogId, control));
 }
 
-// A picture (rows from the bottom, BGR) as a wx image.
-wxImage ToWxImage(const KitImage& picture) {
-  const int w = picture.GetWidth(), h = picture.GetHeight();
-  wxImage out(w, h, false);
-  unsigned char* dst = out.GetData();
-  for (int row = 0; row < h; ++row) {
-    const std::uint8_t* src = picture.GetBits(h - 1 - row);
-    for (int x = 0; x < w; ++x, dst += 3) {
-      dst[0] = src[3 * x + 2];
-      dst[1] = src[3 * x + 1];
-      dst[2] = src[3 * x];
-    }
-  }
-  return out;
-}
+using catalog::ui::ToWxImage;
 
 wxBitmap BlankPreview() {
   wxImage blank(kPreviewSide, kPreviewSide, false);
@@ -253,14 +240,7 @@ void CImportDlg::OnClose(wxCloseEvent& event) {
   if (!m_Started) EndWith(wxID_CANCEL);
 }
 
-void CImportDlg::EndWith(int code) {
-  if (IsModal()) {
-    EndModal(code);
-  } else {
-    SetReturnCode(code);
-    Hide();
-  }
-}
+void CImportDlg::EndWith(int code) { platform::ui::EndDialog(this, code); }
 
 // ---- what the run shows ----------------------------------------------------------
 

@@ -124,11 +124,4 @@ void CLostFileDlg::OnClose(wxCloseEvent& event) {
   EndWith(wxID_CANCEL);
 }
 
-void CLostFileDlg::EndWith(int code) {
-  if (IsModal()) {
-    EndModal(code);
-  } else {
-    SetReturnCode(code);
-    Hide();
-  }
-}
+void CLostFileDlg::EndWith(int code) { platform::ui::EndDialog(this, code); }

@@ -10,27 +10,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "catalog/ui/wx_picture.h"
+
 namespace shell::ui {
 
-namespace {
-
-// The composed picture (rows from the bottom, BGR) as a wx image.
-wxImage ToWxImage(const KitImage& picture) {
-  const int w = picture.GetWidth(), h = picture.GetHeight();
-  wxImage out(w, h, false);
-  unsigned char* dst = out.GetData();
-  for (int row = 0; row < h; ++row) {
-    const std::uint8_t* src = picture.GetBits(h - 1 - row);
-    for (int x = 0; x < w; ++x, dst += 3) {
-      dst[0] = src[3 * x + 2];
-      dst[1] = src[3 * x + 1];
-      dst[2] = src[3 * x];
-    }
-  }
-  return out;
-}
-
-}  // namespace
+using catalog::ui::ToWxImage;
 
 tovBar::tovBar() = default;
 

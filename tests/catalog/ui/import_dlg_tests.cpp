@@ -21,6 +21,7 @@
 #include <wx/textctrl.h>
 
 #include "catalog/picture_db.h"
+#include "catalog/ui/dialog_controls.h"
 #include "imaging/kit_image.h"
 #include "platform/dialogs.h"
 #include "platform/temp_folder.h"
@@ -31,6 +32,11 @@
 #include "shell/view_settings.h"
 
 namespace {
+
+using dialog_test::Press;
+using dialog_test::Enabled;
+using dialog_test::Label;
+using dialog_test::EditText;
 
 using namespace catalog;
 using Bytes = std::vector<std::uint8_t>;
@@ -50,33 +56,6 @@ Bytes SmallJpeg(int seed) {
 void WriteBytes(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-void Press(wxWindow* dialog, int id) {
-  auto* button = dynamic_cast<wxButton*>(dialog->FindWindow(id));
-  ASSERT_NE(button, nullptr) << id;
-  ASSERT_TRUE(button->IsEnabled()) << id;
-  wxCommandEvent click(wxEVT_BUTTON, id);
-  click.SetEventObject(button);
-  button->ProcessWindowEvent(click);
-}
-
-bool Enabled(wxWindow* dialog, int id) {
-  wxWindow* w = dialog->FindWindow(id);
-  EXPECT_NE(w, nullptr) << id;
-  return w != nullptr && w->IsEnabled();
-}
-
-std::string Label(wxWindow* dialog, int id) {
-  wxWindow* w = dialog->FindWindow(id);
-  EXPECT_NE(w, nullptr) << id;
-  return w == nullptr ? std::string() : w->GetLabel().utf8_string();
-}
-
-std::string EditText(wxWindow* dialog, int id) {
-  auto* edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
-  EXPECT_NE(edit, nullptr) << id;
-  return edit == nullptr ? std::string() : edit->GetValue().utf8_string();
 }
 
 // The dialog with a hook on every thumbnail it shows and a count of the times

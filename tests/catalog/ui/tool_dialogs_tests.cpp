@@ -11,35 +11,19 @@
 #include "catalog/long_operation.h"
 #include "catalog/tool_catalog_fixture.h"
 #include "catalog/ui/compaction_dlg.h"
+#include "catalog/ui/dialog_controls.h"
 #include "catalog/ui/lost_file_dlg.h"
 #include "platform/ui/wx_test_app.h"
 #include "shell/resources.h"
 
 namespace {
 
+using dialog_test::Press;
+using dialog_test::Enabled;
+using dialog_test::Label;
+
 wxString Res(int dialog, int control) {
   return wxString::FromUTF8(shell::Res().DialogText(dialog, control));
-}
-
-void Press(wxWindow* dialog, int id) {
-  auto* button = dynamic_cast<wxButton*>(dialog->FindWindow(id));
-  ASSERT_NE(button, nullptr) << id;
-  ASSERT_TRUE(button->IsEnabled()) << id;
-  wxCommandEvent click(wxEVT_BUTTON, id);
-  click.SetEventObject(button);
-  button->ProcessWindowEvent(click);
-}
-
-bool Enabled(wxWindow* dialog, int id) {
-  wxWindow* w = dialog->FindWindow(id);
-  EXPECT_NE(w, nullptr) << id;
-  return w != nullptr && w->IsEnabled();
-}
-
-std::string Label(wxWindow* dialog, int id) {
-  wxWindow* w = dialog->FindWindow(id);
-  EXPECT_NE(w, nullptr) << id;
-  return w == nullptr ? std::string() : w->GetLabel().utf8_string();
 }
 
 class ToolDialogs : public tooltest::ToolCatalog {

@@ -4,24 +4,7 @@
 namespace {
 
 using namespace codec_test;
-
-// A Windows BMP with a 40-byte info header; extra holds masks and palette.
-Bytes MakeBmp(std::int32_t w, std::int32_t h, int bpp, std::uint32_t compression, std::uint32_t colours,
-              const Bytes& extra, const Bytes& pixels) {
-  Builder f;
-  const std::uint32_t offset = 14 + 40 + static_cast<std::uint32_t>(extra.size());
-  f.Text("BM").Le32(offset + static_cast<std::uint32_t>(pixels.size())).Le32(0).Le32(offset);
-  f.Le32(40).Le32(static_cast<std::uint32_t>(w)).Le32(static_cast<std::uint32_t>(h)).Le16(1).Le16(bpp);
-  f.Le32(compression)
-      .Le32(static_cast<std::uint32_t>(pixels.size()))
-      .Le32(2835)
-      .Le32(2835)
-      .Le32(colours)
-      .Le32(0);
-  f.b.insert(f.b.end(), extra.begin(), extra.end());
-  f.b.insert(f.b.end(), pixels.begin(), pixels.end());
-  return f.b;
-}
+using codec_files::MakeBmp;
 
 // Palette: black, red, green (blue, green, red, reserved).
 const Bytes kPalette3 = {0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0};
@@ -125,11 +108,7 @@ TEST(BmpCodec, ReadsEachVariant) {
     SCOPED_TRACE(f.name);
     codecs::Raster img;
     ASSERT_TRUE(DecodeBytes(f.bytes, codecs::kTypeBmp, img));
-    ASSERT_EQ(img.width, f.width);
-    ASSERT_EQ(img.height, f.height);
-    for (int y = 0; y < f.height; ++y)
-      for (int x = 0; x < f.width; ++x)
-        EXPECT_EQ(At(img, x, y), f.top_first[y * f.width + x]) << x << "," << y;
+    ASSERT_NO_FATAL_FAILURE(ExpectPixels(img, f.width, f.height, f.top_first));
     EXPECT_EQ(img.depth, f.depth);
     EXPECT_TRUE(img.alpha.empty());
     // The same bytes are found by content.

@@ -274,11 +274,7 @@ TEST(GifCodec, RefusesDamagedInput) {
   const auto good = WriteGif(20, 30, {MakeFrame(0, 0, 20, 30, true, RowCoded(20, 30))});
   Raster out;
   // Only the trailer may be missing: the first frame is then whole.
-  for (std::size_t cut : CutPoints(good.size() - 1)) {
-    SCOPED_TRACE("cut at " + std::to_string(cut));
-    std::vector<std::uint8_t> part(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
-    EXPECT_FALSE(DecodeAs(part, codecs::kTypeGif, out));
-  }
+  ExpectCutsRefused(good, good.size() - 1, codecs::kTypeGif);
   auto put16 = [](std::vector<std::uint8_t>& f, std::size_t at, int v) {
     f[at] = static_cast<std::uint8_t>(v);
     f[at + 1] = static_cast<std::uint8_t>(v >> 8);

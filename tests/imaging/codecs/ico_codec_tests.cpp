@@ -4,30 +4,8 @@
 namespace {
 
 using namespace codec_test;
-
-// A directory of one entry per image; type 1 is an icon, 2 a cursor.
-Bytes MakeIco(int type, const std::vector<Bytes>& images) {
-  Builder f;
-  f.Le16(0).Le16(type).Le16(static_cast<unsigned>(images.size()));
-  std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
-  for (const Bytes& img : images) {
-    f.U8(0).U8(0).U8(0).U8(0).Le16(1).Le16(0).Le32(static_cast<std::uint32_t>(img.size())).Le32(offset);
-    offset += static_cast<std::uint32_t>(img.size());
-  }
-  for (const Bytes& img : images) f.b.insert(f.b.end(), img.begin(), img.end());
-  return f.b;
-}
-
-// An entry's bitmap: info header with the height doubled, then palette, colour
-// rows and AND rows given by the caller.
-Bytes MakeDib(std::int32_t w, std::int32_t h, int bpp, const Bytes& palette, const Bytes& rows) {
-  Builder f;
-  f.Le32(40).Le32(static_cast<std::uint32_t>(w)).Le32(static_cast<std::uint32_t>(2 * h)).Le16(1).Le16(bpp);
-  f.Le32(0).Le32(0).Le32(0).Le32(0).Le32(static_cast<std::uint32_t>(palette.size() / 4)).Le32(0);
-  f.b.insert(f.b.end(), palette.begin(), palette.end());
-  f.b.insert(f.b.end(), rows.begin(), rows.end());
-  return f.b;
-}
+using codec_files::MakeIco;
+using codec_files::MakeIconDib;
 
 const Bytes kBlackWhite = {0, 0, 0, 0, 255, 255, 255, 0};
 
@@ -36,13 +14,13 @@ const Bytes kBlackWhite = {0, 0, 0, 0, 255, 255, 255, 0};
 Bytes OneBitIcon() {
   const Bytes rows = {0x80, 0, 0, 0, 0x40, 0, 0, 0,   // colour rows, bottom first
                       0x40, 0, 0, 0, 0x00, 0, 0, 0};  // AND rows, bottom first
-  return MakeIco(1, {MakeDib(2, 2, 1, kBlackWhite, rows)});
+  return MakeIco(1, {MakeIconDib(2, 2, 1, kBlackWhite, rows)});
 }
 
 Bytes Cursor24() {
   const Bytes rows = {0, 0, 255, 0,  // one red pixel, padded
                       0, 0, 0,   0};
-  return MakeIco(2, {MakeDib(1, 1, 24, {}, rows)});
+  return MakeIco(2, {MakeIconDib(1, 1, 24, {}, rows)});
 }
 
 TEST(IcoCodec, AndMaskBecomesAlpha) {
@@ -65,7 +43,7 @@ TEST(IcoCodec, AndMaskBecomesAlpha) {
 TEST(IcoCodec, ThirtyTwoBitAlphaWinsOverTheMask) {
   const Bytes rows = {3, 2, 1, 100, 0x80, 0, 0, 0};
   codecs::Raster img;
-  ASSERT_TRUE(DecodeBytes(MakeIco(1, {MakeDib(1, 1, 32, {}, rows)}), codecs::kTypeIco, img));
+  ASSERT_TRUE(DecodeBytes(MakeIco(1, {MakeIconDib(1, 1, 32, {}, rows)}), codecs::kTypeIco, img));
   EXPECT_EQ(At(img, 0, 0), (Rgb{1, 2, 3}));
   ASSERT_EQ(img.alpha.size(), 1u);
   EXPECT_EQ(img.alpha[0], 100);
@@ -82,9 +60,9 @@ TEST(IcoCodec, CursorIsFoundByContent) {
 }
 
 TEST(IcoCodec, LargestThenDeepestEntryIsShown) {
-  const Bytes small24 = MakeDib(1, 1, 24, {}, {0, 0, 255, 0, 0, 0, 0, 0});
-  const Bytes big1 = MakeDib(2, 2, 1, kBlackWhite, {0xC0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-  const Bytes big24 = MakeDib(2, 2, 24, {}, {0, 255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 0,  //
+  const Bytes small24 = MakeIconDib(1, 1, 24, {}, {0, 0, 255, 0, 0, 0, 0, 0});
+  const Bytes big1 = MakeIconDib(2, 2, 1, kBlackWhite, {0xC0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  const Bytes big24 = MakeIconDib(2, 2, 24, {}, {0, 255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 0,  //
                                              0, 0,   0, 0, 0,   0, 0, 0});
   struct Case {
     const char* name;

@@ -167,11 +167,7 @@ TEST(Jp2Codec, RefusesDamagedInput) {
     std::vector<std::uint8_t> good;
     ASSERT_TRUE(codecs::Encode(Gradient(40, 30), type, opt, good));
     Raster out;
-    for (std::size_t cut : CutPoints(good.size())) {
-      SCOPED_TRACE("cut at " + std::to_string(cut));
-      std::vector<std::uint8_t> part(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
-      EXPECT_FALSE(DecodeAs(part, type, out));
-    }
+    ExpectCutsRefused(good, good.size(), type);
     auto wrong_magic = good;
     wrong_magic[type == codecs::kTypeJp2 ? 5 : 1] ^= 0x20;
     EXPECT_FALSE(DecodeAs(wrong_magic, type, out));

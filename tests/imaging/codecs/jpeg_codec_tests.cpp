@@ -3,6 +3,7 @@
 
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "imaging/codecs/codec.h"
+#include "imaging/jpeg_writer.h"
 #include "library_codec_fixtures.h"
 
 using namespace codec_fixtures;
@@ -31,32 +33,14 @@ std::vector<std::uint8_t> EncodeJpeg(const Raster& img, int quality = 90,
 std::vector<std::uint8_t> WriteRawJpeg(int w, int h, int components, J_COLOR_SPACE in,
                                        J_COLOR_SPACE file_space, const std::vector<std::uint8_t>& rows,
                                        bool progressive = false) {
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr err{};
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buf = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buf, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(w);
-  cinfo.image_height = static_cast<JDIMENSION>(h);
-  cinfo.input_components = components;
-  cinfo.in_color_space = in;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_colorspace(&cinfo, file_space);
-  jpeg_set_quality(&cinfo, 95, TRUE);
-  if (progressive) jpeg_simple_progression(&cinfo);
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<std::uint8_t*>(rows.data()) +
-                   static_cast<std::size_t>(cinfo.next_scanline) * w * components;
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  std::vector<std::uint8_t> out(buf, buf + size);
-  jpeg_destroy_compress(&cinfo);
-  free(buf);
-  return out;
+  const std::size_t stride = static_cast<std::size_t>(w) * components;
+  return jpeg_writer::WriteJpeg(
+      w, h, components, in, 95,
+      [&](int y, unsigned char* row) { std::copy_n(rows.begin() + stride * y, stride, row); },
+      [&](jpeg_compress_struct& cinfo) {
+        jpeg_set_colorspace(&cinfo, file_space);
+        if (progressive) jpeg_simple_progression(&cinfo);
+      });
 }
 
 // Offset of the frame header's height field, or 0 when there is none.
@@ -155,12 +139,7 @@ TEST(JpegCodec, ReadsProgressive) {
   EXPECT_EQ(back.width, 18);
   EXPECT_EQ(back.height, 13);
   // Cut short, scans are lost: refused, not shown blurred.
-  Raster out;
-  for (std::size_t cut : CutPoints(bytes.size() - 2)) {
-    SCOPED_TRACE("cut at " + std::to_string(cut));
-    std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
-    EXPECT_FALSE(DecodeAs(part, codecs::kTypeJpeg, out));
-  }
+  ExpectCutsRefused(bytes, bytes.size() - 2, codecs::kTypeJpeg);
 }
 
 TEST(JpegCodec, ReadsGreyAndCmyk) {

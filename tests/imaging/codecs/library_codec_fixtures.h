@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "imaging/codecs/codec.h"
 
@@ -81,6 +84,41 @@ inline std::vector<std::size_t> CutPoints(std::size_t size) {
   for (std::size_t n = 64; n < size; n += std::max<std::size_t>(1, size / 97)) cuts.push_back(n);
   if (size > 1) cuts.push_back(size - 1);
   return cuts;
+}
+
+// A pixel a decoded picture must show: its colour and alpha (-1: the picture
+// has no alpha plane).
+struct Expect {
+  int x, y;
+  Bgr colour;
+  int alpha;
+};
+
+// Every expected pixel, each channel within `tolerance`; the alpha plane is
+// there exactly when the first expected pixel has an alpha.
+inline void ExpectPixels(const codecs::Raster& img, const std::vector<Expect>& pixels, int tolerance = 0) {
+  const bool wants_alpha = pixels.front().alpha >= 0;
+  ASSERT_EQ(!img.alpha.empty(), wants_alpha);
+  for (const Expect& e : pixels) {
+    SCOPED_TRACE("pixel " + std::to_string(e.x) + "," + std::to_string(e.y));
+    const Bgr p = PixelAt(img, e.x, e.y);
+    EXPECT_NEAR(p.b, e.colour.b, tolerance);
+    EXPECT_NEAR(p.g, e.colour.g, tolerance);
+    EXPECT_NEAR(p.r, e.colour.r, tolerance);
+    if (wants_alpha) {
+      EXPECT_EQ(AlphaAt(img, e.x, e.y), e.alpha);
+    }
+  }
+}
+
+// Every cut of `good` at CutPoints(size) is refused as `type`.
+inline void ExpectCutsRefused(const std::vector<std::uint8_t>& good, std::size_t size, int type) {
+  codecs::Raster out;
+  for (std::size_t cut : CutPoints(size)) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    std::vector<std::uint8_t> part(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
+    EXPECT_FALSE(DecodeAs(part, type, out));
+  }
 }
 
 }  // namespace codec_fixtures

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "codec_fixture_files.h"
 #include "imaging/codecs/codec.h"
 
 namespace codec_test {
 
-using Bytes = std::vector<std::uint8_t>;
+using codec_files::Bytes;
 
 struct Rgb {
   std::uint8_t r = 0, g = 0, b = 0;
@@ -73,6 +74,44 @@ inline void ExpectSamePixels(const codecs::Raster& want, const codecs::Raster& g
     for (int x = 0; x < want.width; ++x) ASSERT_EQ(At(want, x, y), At(got, x, y)) << "at " << x << "," << y;
 }
 
+// A file of one variant of a format and the picture it must decode to.
+struct Variant {
+  const char* name;
+  Bytes bytes;
+  int width, height;
+  std::vector<Rgb> top_first;
+  codecs::SourceDepth depth;
+};
+
+// The size and every pixel (top row first) of a decoded picture.
+inline void ExpectPixels(const codecs::Raster& img, int width, int height, const std::vector<Rgb>& top_first) {
+  ASSERT_EQ(img.width, width);
+  ASSERT_EQ(img.height, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) EXPECT_EQ(At(img, x, y), top_first[y * width + x]) << x << "," << y;
+}
+
+// Each fixture (a Variant, or a struct with its fields and more) decodes as `type`
+// and by content to its size, pixels and source depth; more(fixture, img)
+// checks what else the format promises.
+template <typename Fixture, typename More>
+void ExpectEachVariantReads(const std::vector<Fixture>& fixtures, int type, More&& more) {
+  for (const Fixture& f : fixtures) {
+    SCOPED_TRACE(f.name);
+    for (int t : {type, static_cast<int>(codecs::kTypeUnknown)}) {
+      codecs::Raster img;
+      ASSERT_TRUE(DecodeBytes(f.bytes, t, img)) << "type " << t;
+      ASSERT_NO_FATAL_FAILURE(ExpectPixels(img, f.width, f.height, f.top_first));
+      ASSERT_NO_FATAL_FAILURE(more(f, img));
+      EXPECT_EQ(img.depth, f.depth);
+    }
+  }
+}
+template <typename Fixture>
+void ExpectEachVariantReads(const std::vector<Fixture>& fixtures, int type) {
+  ExpectEachVariantReads(fixtures, type, [](const Fixture&, const codecs::Raster&) {});
+}
+
 // Each cut shorter than complete_from gives false (and no read past the end,
 // which the sanitizer build checks); complete_from is the size for binary
 // formats, less where the tail is optional.
@@ -89,30 +128,7 @@ inline Bytes Join(Bytes a, const Bytes& b) {
   return a;
 }
 
-// Appends little- and big-endian fields to a fixture.
-struct Builder {
-  Bytes b;
-  Builder& U8(unsigned v) {
-    b.push_back(static_cast<std::uint8_t>(v));
-    return *this;
-  }
-  Builder& Le16(unsigned v) { return U8(v & 0xFF).U8((v >> 8) & 0xFF); }
-  Builder& Le32(std::uint32_t v) { return Le16(v & 0xFFFF).Le16(v >> 16); }
-  Builder& Be16(unsigned v) { return U8((v >> 8) & 0xFF).U8(v & 0xFF); }
-  Builder& Be32(std::uint32_t v) { return Be16(v >> 16).Be16(v & 0xFFFF); }
-  Builder& Text(const std::string& s) {
-    b.insert(b.end(), s.begin(), s.end());
-    return *this;
-  }
-  Builder& Fill(std::size_t n, unsigned v) {
-    b.insert(b.end(), n, static_cast<std::uint8_t>(v));
-    return *this;
-  }
-  Builder& Raw(std::initializer_list<unsigned> v) {
-    for (unsigned x : v) U8(x);
-    return *this;
-  }
-};
+using codec_files::Builder;
 
 constexpr Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};
 

@@ -18,13 +18,7 @@ Bytes PcxHeader(int bits, int planes, int w, int h, int line, const Bytes& palet
   return b;
 }
 
-struct Fixture {
-  const char* name;
-  Bytes bytes;
-  int width, height;
-  std::vector<Rgb> top_first;
-  codecs::SourceDepth depth;
-};
+using Fixture = Variant;
 
 std::vector<Fixture> Fixtures() {
   std::vector<Fixture> v;
@@ -71,21 +65,7 @@ std::vector<Fixture> Fixtures() {
   return v;
 }
 
-TEST(PcxCodec, ReadsEachVariant) {
-  for (const Fixture& f : Fixtures()) {
-    SCOPED_TRACE(f.name);
-    for (int type : {codecs::kTypePcx, codecs::kTypeUnknown}) {
-      codecs::Raster img;
-      ASSERT_TRUE(DecodeBytes(f.bytes, type, img)) << "type " << type;
-      ASSERT_EQ(img.width, f.width);
-      ASSERT_EQ(img.height, f.height);
-      for (int y = 0; y < f.height; ++y)
-        for (int x = 0; x < f.width; ++x)
-          EXPECT_EQ(At(img, x, y), f.top_first[y * f.width + x]) << x << "," << y;
-      EXPECT_EQ(img.depth, f.depth);
-    }
-  }
-}
+TEST(PcxCodec, ReadsEachVariant) { ExpectEachVariantReads(Fixtures(), codecs::kTypePcx); }
 
 TEST(PcxCodec, DamagedInputIsRefused) {
   for (const Fixture& f : Fixtures()) {

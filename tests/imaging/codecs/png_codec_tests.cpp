@@ -78,12 +78,6 @@ std::vector<std::uint8_t> WithHeaderSize(std::vector<std::uint8_t> f, std::uint3
   return f;
 }
 
-struct Expect {
-  int x, y;
-  Bgr colour;
-  int alpha;  // -1: no alpha plane
-};
-
 TEST(PngCodec, ReadsEveryColourTypeAndDepth) {
   struct Case {
     const char* name;
@@ -133,18 +127,7 @@ TEST(PngCodec, ReadsEveryColourTypeAndDepth) {
     EXPECT_EQ(img.width, c.file.w);
     EXPECT_EQ(img.height, c.file.h);
     EXPECT_EQ(img.depth, c.depth);
-    const bool wants_alpha = c.pixels.front().alpha >= 0;
-    ASSERT_EQ(!img.alpha.empty(), wants_alpha);
-    for (const Expect& e : c.pixels) {
-      SCOPED_TRACE("pixel " + std::to_string(e.x) + "," + std::to_string(e.y));
-      const Bgr p = PixelAt(img, e.x, e.y);
-      EXPECT_EQ(p.b, e.colour.b);
-      EXPECT_EQ(p.g, e.colour.g);
-      EXPECT_EQ(p.r, e.colour.r);
-      if (wants_alpha) {
-        EXPECT_EQ(AlphaAt(img, e.x, e.y), e.alpha);
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectPixels(img, c.pixels));
   }
 }
 
@@ -171,11 +154,7 @@ TEST(PngCodec, RefusesDamagedInput) {
   std::vector<std::uint8_t> good;
   ASSERT_TRUE(codecs::Encode(Gradient(40, 30), codecs::kTypePng, {}, good));
   Raster out;
-  for (std::size_t cut : CutPoints(good.size())) {
-    SCOPED_TRACE("cut at " + std::to_string(cut));
-    std::vector<std::uint8_t> part(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
-    EXPECT_FALSE(DecodeAs(part, codecs::kTypePng, out));
-  }
+  ExpectCutsRefused(good, good.size(), codecs::kTypePng);
   struct Lie {
     const char* name;
     std::uint32_t w, h;

@@ -66,21 +66,7 @@ std::vector<Fixture> Fixtures() {
   return v;
 }
 
-TEST(PnmCodec, ReadsEachVariant) {
-  for (const Fixture& f : Fixtures()) {
-    SCOPED_TRACE(f.name);
-    for (int type : {codecs::kTypePnm, codecs::kTypeUnknown}) {
-      codecs::Raster img;
-      ASSERT_TRUE(DecodeBytes(f.bytes, type, img)) << "type " << type;
-      ASSERT_EQ(img.width, f.width);
-      ASSERT_EQ(img.height, f.height);
-      for (int y = 0; y < f.height; ++y)
-        for (int x = 0; x < f.width; ++x)
-          EXPECT_EQ(At(img, x, y), f.top_first[y * f.width + x]) << x << "," << y;
-      EXPECT_EQ(img.depth, f.depth);
-    }
-  }
-}
+TEST(PnmCodec, ReadsEachVariant) { ExpectEachVariantReads(Fixtures(), codecs::kTypePnm); }
 
 TEST(PnmCodec, DamagedInputIsRefused) {
   for (const Fixture& f : Fixtures()) {

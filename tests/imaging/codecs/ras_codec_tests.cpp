@@ -16,13 +16,7 @@ Bytes MakeRas(std::uint32_t w, std::uint32_t h, std::uint32_t depth, std::uint32
 // Reds, then greens, then blues: index 0 red, 1 green, 2 blue.
 const Bytes kMap = {255, 0, 0, 0, 255, 0, 0, 0, 255};
 
-struct Fixture {
-  const char* name;
-  Bytes bytes;
-  int width, height;
-  std::vector<Rgb> top_first;
-  codecs::SourceDepth depth;
-};
+using Fixture = Variant;
 
 std::vector<Fixture> Fixtures() {
   return {
@@ -57,21 +51,7 @@ std::vector<Fixture> Fixtures() {
   };
 }
 
-TEST(RasCodec, ReadsEachVariant) {
-  for (const Fixture& f : Fixtures()) {
-    SCOPED_TRACE(f.name);
-    for (int type : {codecs::kTypeRas, codecs::kTypeUnknown}) {
-      codecs::Raster img;
-      ASSERT_TRUE(DecodeBytes(f.bytes, type, img)) << "type " << type;
-      ASSERT_EQ(img.width, f.width);
-      ASSERT_EQ(img.height, f.height);
-      for (int y = 0; y < f.height; ++y)
-        for (int x = 0; x < f.width; ++x)
-          EXPECT_EQ(At(img, x, y), f.top_first[y * f.width + x]) << x << "," << y;
-      EXPECT_EQ(img.depth, f.depth);
-    }
-  }
-}
+TEST(RasCodec, ReadsEachVariant) { ExpectEachVariantReads(Fixtures(), codecs::kTypeRas); }
 
 TEST(RasCodec, DamagedInputIsRefused) {
   for (const Fixture& f : Fixtures()) {

@@ -76,23 +76,12 @@ std::vector<Fixture> Fixtures() {
 }
 
 TEST(TgaCodec, ReadsEachVariant) {
-  for (const Fixture& f : Fixtures()) {
-    SCOPED_TRACE(f.name);
-    for (int type : {codecs::kTypeTga, codecs::kTypeUnknown}) {
-      codecs::Raster img;
-      ASSERT_TRUE(DecodeBytes(f.bytes, type, img)) << "type " << type;
-      ASSERT_EQ(img.width, f.width);
-      ASSERT_EQ(img.height, f.height);
-      for (int y = 0; y < f.height; ++y)
-        for (int x = 0; x < f.width; ++x)
-          EXPECT_EQ(At(img, x, y), f.top_first[y * f.width + x]) << x << "," << y;
-      ASSERT_EQ(img.alpha.size(), f.alpha_top_first.size());
-      for (std::size_t i = 0; i < f.alpha_top_first.size(); ++i)
-        EXPECT_EQ(AlphaAt(img, static_cast<int>(i) % f.width, static_cast<int>(i) / f.width),
-                  f.alpha_top_first[i]);
-      EXPECT_EQ(img.depth, f.depth);
-    }
-  }
+  ExpectEachVariantReads(Fixtures(), codecs::kTypeTga, [](const Fixture& f, const codecs::Raster& img) {
+    ASSERT_EQ(img.alpha.size(), f.alpha_top_first.size());
+    for (std::size_t i = 0; i < f.alpha_top_first.size(); ++i)
+      EXPECT_EQ(AlphaAt(img, static_cast<int>(i) % f.width, static_cast<int>(i) / f.width),
+                f.alpha_top_first[i]);
+  });
 }
 
 TEST(TgaCodec, DamagedInputIsRefused) {

@@ -99,12 +99,6 @@ std::vector<std::vector<std::uint8_t>> RgbRows(int w, int h, int channels = 3) {
   return rows;
 }
 
-struct Expect {
-  int x, y;
-  Bgr colour;
-  int alpha;  // -1: no alpha plane
-};
-
 TEST(TiffCodec, ReadsFirstPageOfCommonLayouts) {
   struct Case {
     const char* name;
@@ -149,18 +143,7 @@ TEST(TiffCodec, ReadsFirstPageOfCommonLayouts) {
     EXPECT_EQ(img.height, c.pages[0].h);
     EXPECT_EQ(img.frames, static_cast<int>(c.pages.size()));
     EXPECT_EQ(img.depth, c.depth);
-    const bool wants_alpha = c.pixels.front().alpha >= 0;
-    ASSERT_EQ(!img.alpha.empty(), wants_alpha);
-    for (const Expect& e : c.pixels) {
-      SCOPED_TRACE("pixel " + std::to_string(e.x) + "," + std::to_string(e.y));
-      const Bgr p = PixelAt(img, e.x, e.y);
-      EXPECT_NEAR(p.b, e.colour.b, c.tolerance);
-      EXPECT_NEAR(p.g, e.colour.g, c.tolerance);
-      EXPECT_NEAR(p.r, e.colour.r, c.tolerance);
-      if (wants_alpha) {
-        EXPECT_EQ(AlphaAt(img, e.x, e.y), e.alpha);
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectPixels(img, c.pixels, c.tolerance));
   }
 }
 
@@ -201,11 +184,7 @@ TEST(TiffCodec, RefusesDamagedInput) {
   ASSERT_TRUE(codecs::Encode(Gradient(40, 30), codecs::kTypeTiff, {}, good));
   ASSERT_EQ(good[0], 'I');  // the lies below patch a little-endian file
   Raster out;
-  for (std::size_t cut : CutPoints(good.size())) {
-    SCOPED_TRACE("cut at " + std::to_string(cut));
-    std::vector<std::uint8_t> part(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
-    EXPECT_FALSE(DecodeAs(part, codecs::kTypeTiff, out));
-  }
+  ExpectCutsRefused(good, good.size(), codecs::kTypeTiff);
   struct Lie {
     const char* name;
     std::uint32_t w, h;

@@ -10,7 +10,7 @@
 #include "platform/pump.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/progress.h"
-#include "wx_test_app.h"
+#include "platform/ui/wx_test_app.h"
 
 namespace {
 

@@ -1,5 +1,8 @@
-// The wx application of the display tests. Tests that need it start with
-// REQUIRE_WX_APP(): skipped without a display, failed when wx cannot start.
+// The wx application of the display tests, one for the whole test program.
+// Tests that need it start with REQUIRE_WX_APP(): skipped without a display,
+// failed when wx cannot start. Every display test program uses this one
+// fixture (its folder's wx_test_app.cpp includes wx_test_app.cpp from here);
+// no test file starts wx on its own.
 #pragma once
 
 bool WxTestAppReady();

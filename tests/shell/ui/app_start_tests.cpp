@@ -23,11 +23,13 @@
 
 #include <gtest/gtest.h>
 
+#include "imaging/codecs/codec_fixture_files.h"
 #include "platform/temp_folder.h"
 #include "shell/resources.h"
+#include "shell/ui/dead_socket.h"
 #include "shell/ui/instance_channel.h"
 #include "shell/ui/menu_builder.h"
-#include "shell/ui/wx_test_app.h"
+#include "platform/ui/wx_test_app.h"
 
 namespace {
 
@@ -65,29 +67,16 @@ bool CopyFile(const std::string& from, const std::string& to, mode_t mode) {
 // A 24-bit BMP of w x h pixels, coloured by `seed`.
 std::string BmpBytes(int w, int h, int seed) {
   const int row = (w * 3 + 3) / 4 * 4;
-  const int size = 54 + row * h;
-  std::string b(static_cast<size_t>(size), '\0');
-  auto put32 = [&](int at, int v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put32(2, size);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, w);
-  put32(22, h);
-  b[26] = 1;
-  b[28] = 24;
-  put32(34, row * h);
+  codec_files::Bytes pixels(static_cast<size_t>(row * h));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const int at = 54 + y * row + x * 3;
-      b[at] = static_cast<char>((x * 7 + seed * 40) & 0xFF);
-      b[at + 1] = static_cast<char>((y * 5 + seed * 90) & 0xFF);
-      b[at + 2] = static_cast<char>((seed * 70) & 0xFF);
+      const int at = y * row + x * 3;
+      pixels[at] = static_cast<std::uint8_t>((x * 7 + seed * 40) & 0xFF);
+      pixels[at + 1] = static_cast<std::uint8_t>((y * 5 + seed * 90) & 0xFF);
+      pixels[at + 2] = static_cast<std::uint8_t>((seed * 70) & 0xFF);
     }
-  return b;
+  const codec_files::Bytes b = codec_files::MakeBmp(w, h, 24, 0, 0, {}, pixels);
+  return std::string(b.begin(), b.end());
 }
 
 std::vector<std::string> CsvRows(const std::string& path) {
@@ -293,16 +282,6 @@ TEST_F(ProgramStart, ASecondStartHandsItsPathsOverAndEnds) {
 
   CloseControlled(first);
   EXPECT_EQ(CsvRows(prog_ / "morvu_dat.csv").size(), 4u);
-}
-
-// Leaves a socket file at `path` with nobody behind it, as a crash does.
-void LeaveDeadSocket(const std::string& path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  ::close(fd);
 }
 
 // The lock file of a running instance, as the lock writes it (the process id).

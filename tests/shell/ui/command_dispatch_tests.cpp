@@ -29,7 +29,7 @@
 #include "shell/command_texts.h"
 #include "shell/resources.h"
 #include "shell/ui/menu_builder.h"
-#include "shell/ui/wx_test_app.h"
+#include "platform/ui/wx_test_app.h"
 
 namespace shell::ui {
 namespace {

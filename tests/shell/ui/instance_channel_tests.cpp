@@ -18,6 +18,7 @@
 
 #include "platform/temp_folder.h"
 #include "shell/handoff_list.h"
+#include "shell/ui/dead_socket.h"
 
 namespace {
 
@@ -78,16 +79,6 @@ class ServerThread {
   std::atomic<int> served_{0};
   std::thread thread_;
 };
-
-// Leaves a socket file at `path` with nobody behind it, as a crash does.
-void LeaveDeadSocket(const std::string& path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  ::close(fd);
-}
 
 TEST(InstanceChannel, AnswersEachRequestLine) {
   TempFolder dir;

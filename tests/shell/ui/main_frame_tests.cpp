@@ -18,6 +18,7 @@
 #include <wx/toolbar.h>
 
 #include "catalog/long_operation.h"
+#include "imaging/codecs/codec_fixture_files.h"
 #include "platform/dialogs.h"
 #include "platform/profile.h"
 #include "platform/program_folder.h"
@@ -28,7 +29,7 @@
 #include "shell/message_texts.h"
 #include "shell/resources.h"
 #include "shell/ui/bar_hosts.h"
-#include "shell/ui/wx_test_app.h"
+#include "platform/ui/wx_test_app.h"
 
 namespace {
 
@@ -47,23 +48,11 @@ std::string ReadAll(const std::string& path) {
 
 // A 24-bit BMP of 32 x 24 pixels.
 std::string SmallBmp(int seed) {
-  const int w = 32, h = 24, row = w * 3, size = 54 + row * h;
-  std::string b(static_cast<size_t>(size), '\0');
-  auto put32 = [&](int at, int v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put32(2, size);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, w);
-  put32(22, h);
-  b[26] = 1;
-  b[28] = 24;
-  put32(34, row * h);
-  for (int i = 54; i < size; ++i) b[i] = static_cast<char>((i * (seed + 3)) & 0xFF);
-  return b;
+  const int w = 32, h = 24;
+  codec_files::Bytes pixels(static_cast<size_t>(w * 3 * h));
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(((54 + i) * (seed + 3)) & 0xFF);
+  const codec_files::Bytes b = codec_files::MakeBmp(w, h, 24, 0, 0, {}, pixels);
+  return std::string(b.begin(), b.end());
 }
 
 void Pump() {

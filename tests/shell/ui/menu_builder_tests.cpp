@@ -13,7 +13,7 @@
 #include "shell/command_texts.h"
 #include "shell/resources.h"
 #include "shell/ui/command_dispatch.h"
-#include "shell/ui/wx_test_app.h"
+#include "platform/ui/wx_test_app.h"
 
 namespace shell::ui {
 namespace {

@@ -16,7 +16,7 @@
 #include "shell/ui/bar_hosts.h"
 #include "shell/ui/synthetic_skin.h"
 #include "shell/ui/tov_bar.h"
-#include "shell/ui/wx_test_app.h"
+#include "platform/ui/wx_test_app.h"
 
 namespace {
 

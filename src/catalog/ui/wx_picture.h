@@ -1,0 +1,13 @@
+// A picture as the wx image the windows draw: KitImage keeps BGR rows from the
+// bottom, wxImage wants RGB rows from the top.
+#pragma once
+
+#include <wx/image.h>
+
+#include "imaging/kit_image.h"
+
+namespace catalog::ui {
+
+wxImage ToWxImage(const KitImage& picture);
+
+}  // namespace catalog::ui
