@@ -54,6 +54,15 @@ void ReportAssert(const wxString& file, int line, const wxString& func, const wx
                cond.utf8_str().data(), func.utf8_str().data(), msg.utf8_str().data());
 }
 
+// The current folder; empty when it cannot be told.
+std::string CurrentFolder() {
+  char* cwd = ::getcwd(nullptr, 0);
+  if (cwd == nullptr) return std::string();
+  std::string folder(cwd);
+  std::free(cwd);
+  return folder;
+}
+
 gboolean OnInstanceSocket(gint, GIOCondition, gpointer data) {
   (*static_cast<std::function<void()>*>(data))();
   return G_SOURCE_CONTINUE;
@@ -162,7 +171,8 @@ bool CPictureApp::HandOverToRunningInstance() {
     // this start ends without a word and writes nothing.
     return true;
   }
-  shell::WriteSecondStartList(platform::ProgramFolder(), g_arguments);
+  shell::WriteSecondStartList(platform::ProgramFolder(),
+                              shell::ArgumentsForHandoff(g_arguments, CurrentFolder()));
   std::string token = EnvText("XDG_ACTIVATION_TOKEN");
   if (token.empty()) token = EnvText("DESKTOP_STARTUP_ID");
   shell::SendInstanceRequest(socket, shell::RaiseRequest(token), kAnswerTimeoutMs);

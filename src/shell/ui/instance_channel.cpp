@@ -95,6 +95,15 @@ std::string InstanceSocketPath(const std::string& folder) {
 bool IsStaleInstanceLock(const std::string& lock_path) {
   const int fd = ::open(lock_path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
+  // A running instance holds a lock on the file (the toolkit's checker takes
+  // one): then the lock is not stale, whatever its program file is called.
+  struct flock held {};
+  held.l_type = F_WRLCK;
+  held.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_GETLK, &held) == 0 && held.l_type != F_UNLCK) {
+    ::close(fd);
+    return false;
+  }
   char buf[32] = {};
   const ssize_t n = ::read(fd, buf, sizeof buf - 1);
   ::close(fd);
@@ -128,6 +137,22 @@ std::optional<std::string> ParseRaiseRequest(const std::string& line) {
   if (line == "RAISE") return std::string();
   if (line.rfind("RAISE ", 0) == 0) return line.substr(6);
   return std::nullopt;
+}
+
+std::vector<std::string> ArgumentsForHandoff(const std::vector<std::string>& arguments,
+                                             const std::string& current_folder) {
+  std::vector<std::string> out;
+  out.reserve(arguments.size());
+  for (const std::string& a : arguments) {
+    if (a.empty() || a.front() == '/' || current_folder.empty()) {
+      out.push_back(a);
+      continue;
+    }
+    std::string path = current_folder;
+    if (path.back() != '/') path += '/';
+    out.push_back(path + a);
+  }
+  return out;
 }
 
 bool WriteSecondStartList(const std::string& folder, const std::vector<std::string>& paths) {

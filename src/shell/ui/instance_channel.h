@@ -28,7 +28,9 @@ std::string InstanceSocketPath(const std::string& folder);
 // True when the lock file names a process that is not the program: its
 // number belongs to no process, or to one whose executable is not named
 // "morvu" (the number of a crashed instance given to another program).
-// False when the process is a morvu, or when the file cannot be read.
+// False while some process holds a lock on the file (a running instance,
+// whatever its program file is called), when the process is a morvu, or when
+// the file cannot be read.
 bool IsStaleInstanceLock(const std::string& lock_path);
 
 // The request line a second start sends: "RAISE", with the desktop's start-up
@@ -40,6 +42,14 @@ std::optional<std::string> ParseRaiseRequest(const std::string& line);
 
 // Name of the hand-off list a second start writes.
 inline constexpr char kSecondStartListName[] = "morvu";
+
+// The arguments of a second start as the running instance must see them: the
+// running instance resolves a relative path against its own current folder,
+// so each relative argument is put behind `current_folder` (the second
+// start's, ending with '/' or not); absolute and empty ones stay as given, and
+// so does everything when the current folder is unknown (empty).
+std::vector<std::string> ArgumentsForHandoff(const std::vector<std::string>& arguments,
+                                             const std::string& current_folder);
 
 // Writes the paths of a second start into the hand-off list "morvu" in
 // `folder` (the program folder, ending with '/'): one entry per argument,

@@ -319,7 +319,8 @@ bool CMainFrame::CreateButtonBars(CPictureView& view) {
 }
 
 void CMainFrame::FillSaveInputs(SettingsSaveInputs& in) {
-  if (m_PlacementTool == nullptr) return;
+  // Without its bar the tool window was never placed: the saved place stays.
+  if (m_PlacementTool == nullptr || m_PlacementBar == nullptr) return;
   in.free_bar_x = m_PlacementTool->m_ptRemembered.x;
   in.free_bar_y = m_PlacementTool->m_ptRemembered.y;
 }

@@ -105,6 +105,12 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
   // The program never starts in the single-picture, favourites or
   // colour-similarity mode.
   if (PictureDrawMode == 1 || PictureDrawMode == 3 || PictureDrawMode == 7) PictureDrawMode = 0;
+  // The camera comes from the settings before anything can fail, so that the
+  // tear-down of a failed start saves back the place it read.
+  m_Camera.m_CenterX = LastExitX;
+  m_Camera.m_CenterY = LastExitY;
+  m_Camera.m_Zoom = LastExitZoom;
+  m_SavedCamera = m_Camera;
 
   if (m_Host != nullptr && !m_Host->CreateButtonBars(*this)) return false;
 
@@ -120,10 +126,6 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
   }
 
   if (PicStartIndex >= m_Db.GetRecordCount()) PicStartIndex = 0;
-  m_Camera.m_CenterX = LastExitX;
-  m_Camera.m_CenterY = LastExitY;
-  m_Camera.m_Zoom = LastExitZoom;
-  m_SavedCamera = m_Camera;
 
   m_TulexList = std::make_unique<shell::CHandoffList>(folder, "tulex");
   m_MorvuList = std::make_unique<shell::CHandoffList>(folder, "morvu");
@@ -221,23 +223,28 @@ void CPictureView::AfterImport() {
 void CPictureView::AbortLongOperation() { catalog::AbortRunningImport(); }
 
 void CPictureView::OnImport(bool auto_start) {
+  if (m_TornDown) return;
   m_ImportEntry.OnImport(auto_start);
   AfterImport();
 }
 
 bool CPictureView::ImportPaths(const std::vector<std::string>& paths, bool remake) {
+  if (m_TornDown) return false;
   const bool ran = m_ImportEntry.ImportPaths(paths, remake);
   AfterImport();
   return ran;
 }
 
 void CPictureView::OnDropFiles(const std::vector<std::string>& paths) {
-  if (paths.empty()) return;
+  // A drop whose import was queued before the close has nowhere to go: the
+  // catalogue is closed and the window on its way out.
+  if (paths.empty() || m_TornDown) return;
   m_ImportEntry.OnDropFiles(paths);
   AfterImport();
 }
 
 bool CPictureView::ImportHandoffList(shell::CHandoffList* list) {
+  if (m_TornDown) return false;
   const bool ok = m_ImportEntry.ImportHandoffList(list);
   AfterImport();
   return ok;
@@ -349,6 +356,7 @@ void CPictureView::OnSize(wxSizeEvent& event) {
 void CPictureView::OnTimer(wxTimerEvent&) { TimerTick124(); }
 
 void CPictureView::TimerTick124() {
+  if (m_TornDown) return;
   // A close that waited for a long operation other than an import.
   if (!IsBusy()) AfterImport();
   if (!CanStartLongOperation()) return;

@@ -119,8 +119,10 @@ class ProgramStart : public ::testing::Test {
   }
 
   // Starts morvu with the arguments; `env` adds NAME=value pairs. The
-  // current folder is the pictures' folder, as a launcher's $HOME would be.
-  pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+  // current folder is the pictures' folder, as a launcher's $HOME would be,
+  // unless `folder` names another.
+  pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+              const std::string& folder = std::string()) {
     const pid_t pid = fork();
     if (pid == 0) {
       setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
@@ -129,7 +131,7 @@ class ProgramStart : public ::testing::Test {
       unsetenv("MORVU_TEST_SCREENSHOT");
       setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
       for (const std::string& e : env) putenv(strdup(e.c_str()));
-      if (chdir(pics_.path().c_str()) != 0) _exit(126);
+      if (chdir(folder.empty() ? pics_.path().c_str() : folder.c_str()) != 0) _exit(126);
       const std::string program = prog_ / "morvu";
       std::vector<char*> argv;
       argv.push_back(const_cast<char*>(program.c_str()));
@@ -282,6 +284,19 @@ TEST_F(ProgramStart, ASecondStartHandsItsPathsOverAndEnds) {
 
   CloseControlled(first);
   EXPECT_EQ(CsvRows(prog_ / "morvu_dat.csv").size(), 4u);
+}
+
+TEST_F(ProgramStart, ASecondStartInAnotherFolderHandsOverItsRelativePathsWhole) {
+  const pid_t first = StartControlled();  // its current folder: the pictures'
+  ASSERT_TRUE(WaitForState("raises=0 records=0 busy=0")) << last_state_;
+  // Typed in a terminal in another folder, relative to that folder.
+  const pid_t second = Start({"sub folder/new one.bmp"}, {}, more_.path());
+  EXPECT_EQ(Wait(second, 30s), std::optional<int>(0));
+  EXPECT_TRUE(WaitForState("raises=1 records=1 busy=0")) << last_state_;
+  CloseControlled(first);
+  const std::vector<std::string> rows = CsvRows(prog_ / "morvu_dat.csv");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NE(rows[0].find(more_ / "sub folder/new one.bmp"), std::string::npos) << rows[0];
 }
 
 // The lock file of a running instance, as the lock writes it (the process id).

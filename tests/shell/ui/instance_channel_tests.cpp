@@ -2,6 +2,7 @@
 // sockets, and the hand-off list a second start writes. No display needed.
 #include "shell/ui/instance_channel.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -205,6 +206,37 @@ TEST(InstanceLock, StaleWhenItsProcessIsGoneOrAnotherProgram) {
     if (c.content) dir.Write("lock", *c.content);
     EXPECT_EQ(shell::IsStaleInstanceLock(dir / "lock"), c.stale);
   }
+}
+
+TEST(InstanceLock, NeverStaleWhileAProcessHoldsIt) {
+  // A live instance holds the lock on its file whatever its program file is
+  // called (a renamed or packaged program): this test program stands in.
+  TempFolder dir;
+  const std::string lock = dir / "lock";
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    if (fd < 0 || ::fcntl(fd, F_SETLK, &fl) != 0) _exit(1);
+    const std::string pid = std::to_string(getpid());
+    if (::write(fd, pid.c_str(), pid.size() + 1) < 0) _exit(1);
+    if (::write(ready[1], "r", 1) != 1) _exit(1);
+    ::pause();
+    _exit(0);
+  }
+  ::close(ready[1]);
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ::close(ready[0]);
+  EXPECT_FALSE(shell::IsStaleInstanceLock(lock));
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  // Once it has gone (a crash) the same file is stale.
+  EXPECT_TRUE(shell::IsStaleInstanceLock(lock));
 }
 
 std::vector<std::string> ListEntries(const TempFolder& dir) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dnd.h>
 #include <wx/evtloop.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -315,6 +316,49 @@ TEST_F(MainFrameTest, ClosingDuringAnImportStopsItAndThenCloses) {
   while (std::getline(csv, line))
     if (!line.empty()) ++rows;
   EXPECT_EQ(rows, stored);
+}
+
+TEST_F(MainFrameTest, ADropThatArrivesWithTheCloseImportsNothingAfterIt) {
+  CreateFrame();
+  auto* target = dynamic_cast<wxFileDropTarget*>(View().GetDropTarget());
+  ASSERT_NE(target, nullptr);
+  wxArrayString names;
+  names.Add(wxString::FromUTF8(pics_ / "a.bmp"));
+  // The drop's import waits for the drop's own event to end; the close comes
+  // before it has run.
+  ASSERT_TRUE(target->OnDropFiles(0, 0, names));
+  CPictureView* view = &View();
+  bool imported_after_close = false;
+  frame_->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& e) {
+    if (e.GetEventObject() == frame_) imported_after_close = view->Db().GetRecordCount() > 0;
+    e.Skip();
+  });
+  frame_->Close();
+  Pump();
+  EXPECT_EQ(frame_, nullptr);
+  EXPECT_FALSE(imported_after_close);
+  // Nothing was stored behind the closed catalogue's back.
+  CreateFrame();
+  EXPECT_EQ(View().Db().GetRecordCount(), 0);
+}
+
+TEST_F(MainFrameTest, AStartThatFailsOnAButtonBarKeepsTheRememberedPlaces) {
+  // The second bar's skin is missing: its message is shown and the start
+  // fails; what the last good run remembered stays.
+  Settings("LastExitX=20000.500000\nLastExitZoom=0.500000\nm_FreeBarX=300\nm_FreeBarY=200\n");
+  ASSERT_EQ(std::remove((prog_ / "morvu_ui_2.bmp").c_str()), 0);
+  platform::Profile().Open(prog_ / "MorVu.ini");
+  auto* frame = new CMainFrame;
+  EXPECT_FALSE(frame->Create());
+  EXPECT_FALSE(responder_.messages.empty());
+  frame->Destroy();
+  Pump();
+  const std::string ini = ReadAll(prog_ / "MorVu.ini");
+  for (const char* kept :
+       {"LastExitX=20000.500000", "LastExitZoom=0.500000", "m_FreeBarX=300", "m_FreeBarY=200"}) {
+    SCOPED_TRACE(kept);
+    EXPECT_NE(ini.find(kept), std::string::npos) << ini;
+  }
 }
 
 TEST_F(MainFrameTest, TheViewNeverStartsInTheSinglePictureFavouritesOrColourMode) {

@@ -138,9 +138,18 @@ TEST_F(PictureViewTest, ACatalogueThatCannotBeMadeIsReportedAndFailsTheCreation)
 }
 
 TEST_F(PictureViewTest, ABarThatCannotBeMadeFailsTheCreation) {
+  Settings("LastExitX=20000.500000\nLastExitY=3.250000\nLastExitZoom=0.500000\n");
   host_.bars_ok = false;
   EXPECT_FALSE(CreateView());
   EXPECT_FALSE(view_->Db().IsConnected());
+  // The failed start's tear-down keeps the place the last good run left.
+  view_->TearDown();
+  const std::string ini = ReadAll(prog_ / "MorVu.ini");
+  for (const char* kept :
+       {"LastExitX=20000.500000", "LastExitY=3.250000", "LastExitZoom=0.500000"}) {
+    SCOPED_TRACE(kept);
+    EXPECT_NE(ini.find(kept), std::string::npos) << ini;
+  }
 }
 
 TEST_F(PictureViewTest, StartupImportsTheCommandLineThenBothLists) {
