@@ -125,6 +125,20 @@ std::string_view BufferText(std::span<const std::uint8_t> b) {
   return std::string_view(reinterpret_cast<const char*>(b.data()), b.size());
 }
 
+// The lines "index text" of the file-name and title files: everything after
+// the first blank is the text (a path may hold blanks).
+void ReadIndexedTexts(LineReader& lines, std::vector<DbRecord>& records,
+                      std::string DbRecord::*field) {
+  std::string_view line;
+  while (lines.Next(line)) {
+    const std::size_t blank = line.find(' ');
+    if (blank == std::string_view::npos) continue;
+    const std::optional<std::size_t> i = StrictIndex(line.substr(0, blank));
+    if (!i || *i >= records.size()) continue;
+    (records[*i].*field).assign(line.substr(blank + 1));
+  }
+}
+
 }  // namespace
 
 std::string EncodeKeywordFile(const std::vector<DbRecord>& records) {
@@ -325,14 +339,7 @@ bool CPictureDb::ReadFileNameFile() {
     KeepRejected(kFileNameFileName);
     return false;
   }
-  std::string_view line;
-  while (lines.Next(line)) {
-    const std::size_t blank = line.find(' ');
-    if (blank == std::string_view::npos) continue;
-    const std::optional<std::size_t> i = StrictIndex(line.substr(0, blank));
-    if (!i || *i >= m_Records.size()) continue;
-    m_Records[*i].m_Path.assign(line.substr(blank + 1));
-  }
+  ReadIndexedTexts(lines, m_Records, &DbRecord::m_Path);
   return true;
 }
 
@@ -343,14 +350,7 @@ bool CPictureDb::ReadTitleFile() {
     KeepRejected(kTitleFileName);
     return false;
   }
-  std::string_view line;
-  while (lines.Next(line)) {
-    const std::size_t blank = line.find(' ');
-    if (blank == std::string_view::npos) continue;
-    const std::optional<std::size_t> i = StrictIndex(line.substr(0, blank));
-    if (!i || *i >= m_Records.size()) continue;
-    m_Records[*i].m_Title.assign(line.substr(blank + 1));
-  }
+  ReadIndexedTexts(lines, m_Records, &DbRecord::m_Title);
   return true;
 }
 
