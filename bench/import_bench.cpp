@@ -30,7 +30,7 @@
 #include "photo_jpeg.h"
 #include "platform/dialogs.h"
 #include "platform/file_io.h"
-#include "shell/message_texts.h"
+#include "res/message_texts.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_io.h"
 #include "platform/safe_files.h"
-#include "shell/message_texts.h"
+#include "res/message_texts.h"
 
 namespace catalog {
 

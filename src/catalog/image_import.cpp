@@ -20,8 +20,8 @@
 #include "platform/pump.h"
 #include "platform/safe_files.h"
 #include "platform/text.h"
-#include "shell/message_texts.h"
-#include "shell/view_settings.h"
+#include "res/message_texts.h"
+#include "settings/view_settings.h"
 
 namespace catalog {
 namespace {

@@ -7,11 +7,11 @@
 #include "catalog/long_operation.h"
 #include "catalog/picture_db.h"
 #include "imaging/plugin_image.h"
+#include "platform/handoff_list.h"
 #include "platform/path_order.h"
 #include "platform/text.h"
-#include "shell/handoff_list.h"
-#include "shell/message_texts.h"
-#include "shell/view_settings.h"
+#include "res/message_texts.h"
+#include "settings/view_settings.h"
 
 namespace catalog {
 

@@ -15,7 +15,7 @@
 #include "catalog/picture_db.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
-#include "shell/message_texts.h"
+#include "res/message_texts.h"
 
 namespace catalog {
 

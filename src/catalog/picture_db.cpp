@@ -22,7 +22,7 @@
 #include "platform/local_time.h"
 #include "platform/safe_files.h"
 #include "platform/text.h"
-#include "shell/message_texts.h"
+#include "res/message_texts.h"
 
 namespace catalog {
 

@@ -20,7 +20,7 @@
 #include "platform/path_order.h"
 #include "platform/safe_files.h"
 #include "platform/text.h"
-#include "shell/message_texts.h"
+#include "res/message_texts.h"
 
 namespace catalog {
 

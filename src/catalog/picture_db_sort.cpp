@@ -17,7 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/path_order.h"
 #include "platform/text.h"
-#include "shell/message_texts.h"
+#include "res/message_texts.h"
 
 namespace catalog {
 

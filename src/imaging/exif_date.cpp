@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "imaging/exif_reader.h"
-#include "shell/message_texts.h"
+#include "res/message_texts.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "platform/path_order.h"
 #include "platform/scoped_tz.h"
 #include "platform/temp_folder.h"
-#include "shell/message_texts.h"
+#include "res/message_texts.h"
 
 namespace catalog {
 namespace {

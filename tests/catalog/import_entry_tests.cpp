@@ -24,11 +24,11 @@
 #include "catalog/picture_db.h"
 #include "imaging/kit_image.h"
 #include "platform/dialogs.h"
+#include "platform/handoff_list.h"
 #include "platform/scoped_tz.h"
 #include "platform/temp_folder.h"
-#include "shell/handoff_list.h"
-#include "shell/message_texts.h"
-#include "shell/view_settings.h"
+#include "res/message_texts.h"
+#include "settings/view_settings.h"
 
 namespace catalog {
 namespace {

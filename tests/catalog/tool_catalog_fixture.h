@@ -20,7 +20,7 @@
 #include "catalog/picture_db.h"
 #include "platform/dialogs.h"
 #include "platform/temp_folder.h"
-#include "shell/message_texts.h"
+#include "res/message_texts.h"
 
 namespace tooltest {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "imaging/exif_test_blocks.h"
-#include "shell/message_texts.h"
+#include "res/message_texts.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/resources.h"
+#include "res/resources.h"
 
 namespace shell {
 namespace {

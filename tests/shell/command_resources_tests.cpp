@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include "res/command_texts.h"
+#include "res/resources.h"
 #include "shell/command_states.h"
-#include "shell/command_texts.h"
-#include "shell/resources.h"
 
 namespace shell {
 namespace {

@@ -15,7 +15,7 @@
 #include "catalog/ui/lost_file_dlg.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_pump.h"
-#include "shell/resources.h"
+#include "res/resources.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "platform/dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_pump.h"
-#include "shell/message_texts.h"
-#include "shell/resources.h"
+#include "res/message_texts.h"
+#include "res/resources.h"
 
 using namespace catalog;
 

@@ -12,8 +12,8 @@
 #include "catalog/picture_db.h"
 #include "platform/dialogs.h"
 #include "platform/ui/controls.h"
-#include "shell/message_texts.h"
-#include "shell/resources.h"
+#include "res/message_texts.h"
+#include "res/resources.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "platform/text.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/wx_dialogs.h"
-#include "shell/message_texts.h"
-#include "shell/resources.h"
+#include "res/message_texts.h"
+#include "res/resources.h"
 #include "shell/ui/main_frame.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/resources.h"
+#include "res/resources.h"
 
 namespace shell::ui {
 

@@ -15,8 +15,8 @@
 #include <wx/textentry.h>
 #include <wx/window.h>
 
+#include "res/command_texts.h"
 #include "shell/command_ids.h"
-#include "shell/command_texts.h"
 
 namespace shell::ui {
 

@@ -21,8 +21,8 @@
 
 #include <wx/event.h>
 
+#include "res/resources.h"
 #include "shell/command_router.h"
-#include "shell/resources.h"
 
 class wxWindow;
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/handoff_list.h"
+#include "platform/handoff_list.h"
 
 namespace shell {
 

@@ -16,9 +16,9 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
+#include "res/command_texts.h"
+#include "res/resources.h"
 #include "shell/command_ids.h"
-#include "shell/command_texts.h"
-#include "shell/resources.h"
 #include "shell/ui/bar_hosts.h"
 #include "shell/ui/command_dispatch.h"
 #include "shell/ui/menu_builder.h"

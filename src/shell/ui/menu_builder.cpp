@@ -6,8 +6,8 @@
 
 #include <wx/menu.h>
 
+#include "res/command_texts.h"
 #include "shell/command_ids.h"
-#include "shell/command_texts.h"
 
 namespace shell::ui {
 

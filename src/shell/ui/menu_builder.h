@@ -11,7 +11,7 @@
 
 #include <wx/string.h>
 
-#include "shell/resources.h"
+#include "res/resources.h"
 
 class wxMenu;
 class wxMenuBar;

@@ -1,5 +1,5 @@
 // tovBar: a row or column of picture buttons drawn from a skin over a
-// background (shell/ui/tov_bar_model.h has the skin convention and the states),
+// background (shell/tov_bar_model.h has the skin convention and the states),
 // reporting a click on an enabled button through its callback. The composed
 // picture is drawn stretched to the client size; mouse points are mapped back
 // to skin pixels, so hits follow the picture. Hover comes from the moves and
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/ui/tov_bar_model.h"
+#include "shell/tov_bar_model.h"
 
 class wxFrame;
 class wxMouseEvent;

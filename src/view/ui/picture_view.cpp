@@ -21,8 +21,8 @@
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "platform/ui/message_pump.h"
-#include "shell/message_texts.h"
-#include "shell/resources.h"
+#include "res/message_texts.h"
+#include "res/resources.h"
 #include "tools/file_utils.h"
 
 CPictureView* g_pView = nullptr;

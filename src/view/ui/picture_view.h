@@ -33,10 +33,10 @@
 #include "catalog/import_entry.h"
 #include "catalog/picture_db.h"
 #include "catalog/ui/import_dlg.h"
+#include "platform/handoff_list.h"
+#include "settings/view_settings.h"
 #include "shell/command_router.h"
 #include "shell/command_states.h"
-#include "shell/handoff_list.h"
-#include "shell/view_settings.h"
 
 class CPictureView;
 

@@ -27,9 +27,9 @@
 #include "platform/temp_folder.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/wx_test_app.h"
-#include "shell/message_texts.h"
-#include "shell/resources.h"
-#include "shell/view_settings.h"
+#include "res/message_texts.h"
+#include "res/resources.h"
+#include "settings/view_settings.h"
 
 namespace {
 

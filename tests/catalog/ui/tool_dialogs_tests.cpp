@@ -14,7 +14,7 @@
 #include "catalog/ui/dialog_controls.h"
 #include "catalog/ui/lost_file_dlg.h"
 #include "platform/ui/wx_test_app.h"
-#include "shell/resources.h"
+#include "res/resources.h"
 
 namespace {
 

@@ -25,11 +25,11 @@
 
 #include "imaging/codecs/codec_fixture_files.h"
 #include "platform/temp_folder.h"
-#include "shell/resources.h"
+#include "platform/ui/wx_test_app.h"
+#include "res/resources.h"
 #include "shell/ui/dead_socket.h"
 #include "shell/ui/instance_channel.h"
 #include "shell/ui/menu_builder.h"
-#include "platform/ui/wx_test_app.h"
 
 namespace {
 

@@ -24,12 +24,12 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include "platform/ui/wx_test_app.h"
+#include "res/command_texts.h"
+#include "res/resources.h"
 #include "shell/command_ids.h"
 #include "shell/command_states.h"
-#include "shell/command_texts.h"
-#include "shell/resources.h"
 #include "shell/ui/menu_builder.h"
-#include "platform/ui/wx_test_app.h"
 
 namespace shell::ui {
 namespace {

@@ -21,16 +21,16 @@
 #include "catalog/long_operation.h"
 #include "imaging/codecs/codec_fixture_files.h"
 #include "platform/dialogs.h"
+#include "platform/handoff_list.h"
 #include "platform/profile.h"
 #include "platform/program_folder.h"
 #include "platform/temp_folder.h"
 #include "platform/ui/message_pump.h"
-#include "shell/command_ids.h"
-#include "shell/handoff_list.h"
-#include "shell/message_texts.h"
-#include "shell/resources.h"
-#include "shell/ui/bar_hosts.h"
 #include "platform/ui/wx_test_app.h"
+#include "res/message_texts.h"
+#include "res/resources.h"
+#include "shell/command_ids.h"
+#include "shell/ui/bar_hosts.h"
 
 namespace {
 

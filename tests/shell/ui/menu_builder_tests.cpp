@@ -9,11 +9,11 @@
 #include <wx/accel.h>
 #include <wx/menu.h>
 
-#include "shell/command_ids.h"
-#include "shell/command_texts.h"
-#include "shell/resources.h"
-#include "shell/ui/command_dispatch.h"
 #include "platform/ui/wx_test_app.h"
+#include "res/command_texts.h"
+#include "res/resources.h"
+#include "shell/command_ids.h"
+#include "shell/ui/command_dispatch.h"
 
 namespace shell::ui {
 namespace {

@@ -16,14 +16,14 @@
 
 #include "imaging/codecs/codec_fixture_files.h"
 #include "platform/dialogs.h"
+#include "platform/handoff_list.h"
 #include "platform/profile.h"
 #include "platform/program_folder.h"
 #include "platform/temp_folder.h"
-#include "shell/command_router.h"
-#include "shell/handoff_list.h"
-#include "shell/message_texts.h"
-#include "shell/resources.h"
 #include "platform/ui/wx_test_app.h"
+#include "res/message_texts.h"
+#include "res/resources.h"
+#include "shell/command_router.h"
 
 namespace {
 

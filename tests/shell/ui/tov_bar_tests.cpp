@@ -13,10 +13,10 @@
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
 #include "platform/temp_folder.h"
-#include "shell/ui/bar_hosts.h"
-#include "shell/ui/synthetic_skin.h"
-#include "shell/ui/tov_bar.h"
 #include "platform/ui/wx_test_app.h"
+#include "shell/synthetic_skin.h"
+#include "shell/ui/bar_hosts.h"
+#include "shell/ui/tov_bar.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Loading the English resource module from a folder: the built module, damaged
 // copies of it, foreign libraries and hand-made modules with one fault each.
-#include "shell/resources.h"
+#include "res/resources.h"
 
 #include <gtest/gtest.h>
 #include <elf.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/message_texts.h"
+#include "res/message_texts.h"
 
 namespace shell {
 namespace {

@@ -1,9 +1,9 @@
 // Prompts, tool tips and shown key names of commands (see command_texts.h).
-#include "shell/command_texts.h"
+#include "res/command_texts.h"
 
 #include <vector>
 
-#include "shell/resources.h"
+#include "res/resources.h"
 
 namespace shell {
 

@@ -1,7 +1,7 @@
 // Loading, checking and saving the view's settings. One table lists every key
 // in the order the file holds them, with the member it fills, so load and save
 // cannot drift apart.
-#include "shell/view_settings.h"
+#include "settings/view_settings.h"
 
 #include <glib.h>
 

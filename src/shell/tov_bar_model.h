@@ -18,9 +18,8 @@
 // in skin pixels with rows from the bottom; hit rectangles and mouse points are
 // in skin pixels with rows from the top (the window maps its client points).
 //
-// No wx here: it is tested without a display. It lives beside the window
-// because it composes with the imaging library, which sits above the shell
-// core.
+// No wx here: it is tested without a display; the wx bar in ui/tov_bar.h
+// forwards its events and draws what it composes.
 #pragma once
 
 #include <array>

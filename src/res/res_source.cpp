@@ -1,11 +1,11 @@
 // Reads resource source files and compares a translation with the program's own.
-#include "shell/res_source.h"
+#include "res/res_source.h"
 
 #include <charconv>
 #include <cstring>
 
-#include "shell/format_signature.h"
-#include "shell/res_module.h"
+#include "res/format_signature.h"
+#include "res/res_module.h"
 
 namespace shell::ressrc {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/command_texts.h"
+#include "res/command_texts.h"
 
 #include <string>
 #include <vector>

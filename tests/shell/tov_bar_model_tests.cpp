@@ -9,8 +9,8 @@
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
 #include "platform/temp_folder.h"
-#include "shell/ui/synthetic_skin.h"
-#include "shell/ui/tov_bar_model.h"
+#include "shell/synthetic_skin.h"
+#include "shell/tov_bar_model.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Structural check of a 64-bit ELF shared object held in memory.
-#include "shell/elf_check.h"
+#include "res/elf_check.h"
 
 #include <elf.h>
 

@@ -3,7 +3,7 @@
 // file (a truncated or damaged library would otherwise fault while it is
 // mapped), and after it every count and pointer of its descriptor must lie
 // inside the module's own readable segments before anything is read through it.
-#include "shell/resources.h"
+#include "res/resources.h"
 
 #include <dlfcn.h>
 #include <elf.h>
@@ -22,10 +22,10 @@
 #include <utility>
 
 #include "platform/text.h"
-#include "shell/elf_check.h"
-#include "shell/format_signature.h"
-#include "shell/res_module.h"
-#include "shell/res_source.h"
+#include "res/elf_check.h"
+#include "res/format_signature.h"
+#include "res/res_module.h"
+#include "res/res_source.h"
 
 namespace shell {
 

@@ -1,4 +1,4 @@
-#include "shell/view_settings.h"
+#include "settings/view_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Reads the conversions of a printf format text into argument tokens.
-#include "shell/format_signature.h"
+#include "res/format_signature.h"
 
 #include <cstring>
 

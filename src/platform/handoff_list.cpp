@@ -1,6 +1,6 @@
 // Hand-off list files: parsed from one whole read, written through
 // platform::WriteFileAtomic so a reader never sees half a list.
-#include "shell/handoff_list.h"
+#include "platform/handoff_list.h"
 
 #include <unistd.h>
 

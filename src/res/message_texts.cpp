@@ -1,10 +1,10 @@
 // The message table and the weekday names.
-#include "shell/message_texts.h"
+#include "res/message_texts.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "shell/resources.h"
+#include "res/resources.h"
 
 namespace shell {
 namespace {

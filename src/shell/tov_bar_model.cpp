@@ -1,7 +1,7 @@
 // The skinned button bar's model: skin scan, composition, hit testing and the
 // mouse machine. No window here; the wx bar forwards its events and draws
 // Composed().
-#include "shell/ui/tov_bar_model.h"
+#include "shell/tov_bar_model.h"
 
 #include <sys/stat.h>
 

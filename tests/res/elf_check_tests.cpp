@@ -1,4 +1,4 @@
-#include "shell/elf_check.h"
+#include "res/elf_check.h"
 
 #include <elf.h>
 #include <gtest/gtest.h>

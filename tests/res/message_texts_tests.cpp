@@ -1,4 +1,4 @@
-#include "shell/message_texts.h"
+#include "res/message_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "shell/format_signature.h"
-#include "shell/resources.h"
+#include "res/format_signature.h"
+#include "res/resources.h"
 
 namespace shell {
 namespace {

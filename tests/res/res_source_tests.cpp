@@ -1,8 +1,8 @@
-#include "shell/res_source.h"
+#include "res/res_source.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/res_module.h"
+#include "res/res_module.h"
 
 namespace shell::ressrc {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/format_signature.h"
+#include "res/format_signature.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // one table of every kind plus texts that printf must never see.
 #include <cstring>
 
-#include "shell/res_module.h"
+#include "res/res_module.h"
 
 namespace {
 
