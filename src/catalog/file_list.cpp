@@ -15,8 +15,8 @@
 
 #include "catalog/csv_exchange.h"
 #include "imaging/exif_date.h"
-#include "imaging/shared_helpers.h"
 #include "platform/path_order.h"
+#include "platform/path_parts.h"
 
 namespace catalog {
 

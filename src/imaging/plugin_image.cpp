@@ -10,7 +10,8 @@
 #include <memory>
 #include <optional>
 
-#include "imaging/shared_helpers.h"
+#include "imaging/jpeg_size.h"
+#include "imaging/picture_types.h"
 #include "platform/file_io.h"
 #include "platform/path_order.h"
 #include "platform/text.h"

@@ -104,3 +104,21 @@ std::optional<std::uint32_t> ScriptedResponder::ColourDialog(const ColourDialogR
 }
 
 }  // namespace platform
+
+namespace {
+std::string g_browse_initial_folder;
+}  // namespace
+
+bool BrowseForFolder(std::string& folder, const std::string& initial_folder,
+                     const std::string& title) {
+  g_browse_initial_folder = initial_folder;
+  platform::FileDialogRequest req;
+  req.kind = platform::FileDialogKind::kFolder;
+  req.title = title;
+  req.initial_folder = g_browse_initial_folder;
+  const std::optional<std::string> chosen = platform::RunFileDialog(req);
+  if (chosen) folder = *chosen;
+  return true;
+}
+
+const std::string& BrowseForFolderInitialFolder() { return g_browse_initial_folder; }

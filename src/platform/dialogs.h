@@ -108,3 +108,14 @@ class ProgressSink {
 };
 
 }  // namespace platform
+
+// ---- The folder dialog -----------------------------------------------------
+
+// The folder dialog with the given title, opened at the initial folder (kept as
+// the process-wide initial folder, UI thread only). A chosen folder is written
+// to `folder`; a cancelled dialog leaves it as it was. True unless the dialog
+// could not be shown.
+bool BrowseForFolder(std::string& folder, const std::string& initial_folder,
+                     const std::string& title);
+// The process-wide initial folder of the last BrowseForFolder.
+const std::string& BrowseForFolderInitialFolder();

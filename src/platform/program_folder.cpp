@@ -45,3 +45,5 @@ void SetProgramFolderForTest(const std::string& folder) {
 }
 
 }  // namespace platform
+
+std::string GetProgramFolder() { return platform::ProgramFolder(); }

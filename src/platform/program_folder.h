@@ -12,3 +12,6 @@ std::string ProgramFolder();
 void SetProgramFolderForTest(const std::string& folder);
 
 }  // namespace platform
+
+// The program's own name for ProgramFolder, for code outside the namespace.
+std::string GetProgramFolder();

@@ -10,3 +10,6 @@ void SetMessagePump(int (*pump)());
 int PumpMessages();
 
 }  // namespace platform
+
+// The program's own name for the pump, for code outside the namespace.
+using platform::PumpMessages;

@@ -3,6 +3,7 @@
 #include "platform/random.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace platform {
 
@@ -18,3 +19,15 @@ int Rand15() {
 }
 
 }  // namespace platform
+
+int RandomInt(int a, int b) {
+  // In 64 bits, so that no range overflows; an empty range gives a.
+  const std::int64_t span = static_cast<std::int64_t>(b) - a + 1;
+  if (span == 0) return a;
+  const std::int64_t r = std::llabs(static_cast<long long>(platform::Rand15())) % span;
+  return static_cast<int>(a + r);
+}
+
+double RandomDouble(double a, double b) {
+  return platform::Rand15() / static_cast<double>(platform::kRandMax) * (b - a) + a;
+}

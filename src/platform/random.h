@@ -12,3 +12,10 @@ void SeedRandom(unsigned seed);
 int Rand15();
 
 }  // namespace platform
+
+// ---- Ranges over the generator ---------------------------------------------
+
+// A whole number from a to b; a when the range is empty (a == b + 1).
+int RandomInt(int a, int b);
+// A real number from a to b, b included.
+double RandomDouble(double a, double b);

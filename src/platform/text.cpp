@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 namespace platform {
@@ -264,3 +265,16 @@ std::string_view TrimBlanks(std::string_view s) {
 }
 
 }  // namespace platform
+
+void StripNewline(char* text) {
+  if (text == nullptr) return;
+  if (char* cr = std::strrchr(text, '\r')) *cr = '\0';
+  if (char* lf = std::strrchr(text, '\n')) *lf = '\0';
+}
+
+void StripNewline(std::string& text) {
+  const std::size_t cr = text.rfind('\r');
+  if (cr != std::string::npos) text.resize(cr);
+  const std::size_t lf = text.rfind('\n');
+  if (lf != std::string::npos) text.resize(lf);
+}

@@ -48,3 +48,7 @@ std::vector<std::string> SplitAt(std::string_view s, char delim);
 std::string_view TrimBlanks(std::string_view s);
 
 }  // namespace platform
+
+// Cuts the text at its last carriage return, then at its last line feed.
+void StripNewline(char* text);
+void StripNewline(std::string& text);

@@ -11,9 +11,9 @@
 
 #include "imaging/codecs/codec.h"
 #include "imaging/kit_image.h"
-#include "imaging/shared_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/file_io.h"
+#include "platform/path_parts.h"
 #include "platform/safe_files.h"
 #include "platform/trash.h"
 

@@ -97,3 +97,21 @@ TEST(DialogLayer, ApplicationTitleIsTheDefaultCaption) {
 }
 
 }  // namespace
+
+TEST(FolderDialog, AnswersAndKeepsInitialFolder) {
+  platform::ScriptedResponder responder;
+  responder.file_answers.push_back(std::string("/home/u/Pictures"));
+  responder.file_answers.push_back(std::nullopt);
+  std::string folder = "before";
+  EXPECT_TRUE(BrowseForFolder(folder, "/start", "Pick a folder"));
+  EXPECT_EQ(folder, "/home/u/Pictures");
+  ASSERT_EQ(responder.file_requests.size(), 1u);
+  EXPECT_EQ(responder.file_requests[0].kind, platform::FileDialogKind::kFolder);
+  EXPECT_EQ(responder.file_requests[0].initial_folder, "/start");
+  EXPECT_EQ(responder.file_requests[0].title, "Pick a folder");
+  EXPECT_EQ(BrowseForFolderInitialFolder(), "/start");
+  // Cancelled: still true, the folder as it was.
+  EXPECT_TRUE(BrowseForFolder(folder, "/other", "t"));
+  EXPECT_EQ(folder, "/home/u/Pictures");
+  EXPECT_EQ(BrowseForFolderInitialFolder(), "/other");
+}

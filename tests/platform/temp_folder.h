@@ -97,3 +97,16 @@ class TempDataHome : public ::testing::Environment {
  private:
   std::string root_;
 };
+
+// A test fixture over a TempFolder: dir_ is the folder with a trailing '/', and
+// Write answers the path of the file it wrote.
+class TempFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(dir_.empty()); }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    folder_.Write(name, bytes);
+    return folder_ / name;
+  }
+  TempFolder folder_;
+  const std::string dir_ = folder_.path();
+};

@@ -223,3 +223,25 @@ TEST(SplitAndTrim, FieldsAndBlanks) {
 }
 
 }  // namespace
+
+TEST(TextUtilities, StripNewline) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const std::vector<Case> cases = {
+      {"line\r\n", "line"}, {"line\n", "line"}, {"line", "line"}, {"", ""},
+      {"a\nb", "a"},        {"a\rb\n", "a"},    {"\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    std::string buf = c.in;
+    std::vector<char> cbuf(buf.begin(), buf.end());
+    cbuf.push_back('\0');
+    StripNewline(cbuf.data());
+    EXPECT_STREQ(cbuf.data(), c.out);
+    StripNewline(buf);
+    EXPECT_EQ(buf, c.out);
+  }
+  StripNewline(static_cast<char*>(nullptr));  // no crash
+}

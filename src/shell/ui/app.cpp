@@ -12,9 +12,9 @@
 #include <wx/snglinst.h>
 #include <wx/toolbar.h>
 
-#include "imaging/shared_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/local_time.h"
+#include "platform/name_pattern.h"
 #include "platform/profile.h"
 #include "platform/program_folder.h"
 #include "platform/random.h"
