@@ -178,217 +178,315 @@ std::string ColourProgressText(int index, int count) {
   return shell::FormatMsg(62193, index, count, index * 100.0 / count);
 }
 
-// ---- CPictureDb members ---------------------------------------------------------
+// ---- the compaction's phases -----------------------------------------------------
 
-bool CPictureDb::Compaction(const CompactionCallback& callback, bool drop_lost_files) {
-  if (!m_Connected) return false;
-  // The copy starts from a saved catalogue; a catalogue that cannot be saved
-  // is not rebuilt (Flush has said why).
-  if (!Flush()) return false;
-  const std::string index_path = IndexPath();
+// One compaction, phase by phase: Start, CopyBlocks and FinishCopy build the
+// new data file and answer false where the compaction stops (the records and
+// the files untouched); ApplyMoves puts the new positions into the records,
+// and after the swap either DiscardDropped or PutBack ends it.
+class CompactionRun {
+ public:
+  CompactionRun(CPictureDb& db, const CompactionCallback& callback, bool drop_lost_files)
+      : db_(db), callback_(callback), drop_lost_files_(drop_lost_files) {}
+
+  bool Start();
+  bool CopyBlocks();
+  bool FinishCopy();
+  void ApplyMoves();
+  void DiscardDropped();
+  void PutBack();
+
+  // The finished new data file (after FinishCopy).
+  const std::string& TempPath() const { return temp_; }
+
+ private:
+  bool Report() { return !callback_ || callback_(progress_); }
+  bool Fail(bool write_error);
+  bool SameRecords() const;
+  bool CopyBlock(int index);
+  bool WriteEmptyBlock(const DbRecord& r, const DbCarrierHeader& header, bool have_header,
+                       const std::string& path, Relocation& m);
+  void PutBackInPlace();
+  void PutBackReordered();
+
+  CPictureDb& db_;
+  const CompactionCallback& callback_;
+  const bool drop_lost_files_;
+  platform::AtomicFile out_;
+  std::uint64_t written_ = 0;
+  CompactionProgress progress_;
+  std::vector<Relocation> moves_;
+  // What each index named at the start (data position and length).
+  std::vector<std::pair<std::uint64_t, std::uint16_t>> started_;
+  std::vector<std::uint8_t> block_;
+  std::string temp_;
+  // Set aside by ApplyMoves: the dropped records with their old indices, and
+  // the new position of each kept record.
+  std::vector<std::pair<std::size_t, DbRecord>> dropped_;
+  std::vector<std::uint64_t> applied_;
+};
+
+bool CompactionRun::Fail(bool write_error) {
+  out_.Abort();
+  db_.EndErrorBatch();
+  if (write_error) Say(kCompactionWriteError);
+  return false;
+}
+
+// The copy starts from a saved catalogue (a catalogue that cannot be saved is
+// not rebuilt; Flush has said why) with the index kept as its backup.
+bool CompactionRun::Start() {
+  if (!db_.Flush()) return false;
+  const std::string index_path = db_.IndexPath();
   if (platform::CopyFileKeepTime(index_path, index_path + kBackupSuffix, true) !=
       platform::FileOpResult::kOk) {
     Say(kCompactionWriteError);
     return false;
   }
-  m_SortOrder = kOrderNone;
-  m_ResortFlag = true;
+  db_.m_SortOrder = kOrderNone;
+  db_.m_ResortFlag = true;
 
-  platform::AtomicFile out;
   const std::vector<std::uint8_t> head = EmptyDataFile();
-  if (!out.Open(m_Folder + kDataFileName) || !out.Write(head.data(), head.size())) {
-    out.Abort();
+  if (!out_.Open(db_.m_Folder + kDataFileName) || !out_.Write(head.data(), head.size())) {
+    out_.Abort();
     return false;
   }
-  std::uint64_t written = head.size();
+  written_ = head.size();
 
-  const int n = GetRecordCount();
-  CompactionProgress progress;
-  progress.m_Total = n;
-  progress.m_OldSize = FdSize(m_DataFile);
-  progress.m_Position = 0;
-  progress.m_Phase = 1;
-  const auto report = [&]() { return !callback || callback(progress); };
-  const auto fail = [&](bool write_error) {
-    out.Abort();
-    EndErrorBatch();
-    if (write_error) Say(kCompactionWriteError);
-    return false;
-  };
-  if (!report()) return fail(false);
+  const int n = db_.GetRecordCount();
+  progress_.m_Total = n;
+  progress_.m_OldSize = FdSize(db_.m_DataFile);
+  progress_.m_Position = 0;
+  progress_.m_Phase = 1;
+  if (!Report()) return Fail(false);
 
-  std::vector<Relocation> moves(static_cast<std::size_t>(n));
+  moves_.resize(static_cast<std::size_t>(n));
   // The callback lets the window paint, and a paint may re-sort the records:
   // what each index named at the start is kept, so that moves made for one
   // record are never put into another.
-  std::vector<std::pair<std::uint64_t, std::uint16_t>> started(static_cast<std::size_t>(n));
-  for (std::size_t i = 0; i < started.size(); ++i) {
-    started[i] = {m_Records[i].m_DataPos, m_Records[i].m_DataLength};
+  started_.resize(static_cast<std::size_t>(n));
+  for (std::size_t i = 0; i < started_.size(); ++i) {
+    started_[i] = {db_.m_Records[i].m_DataPos, db_.m_Records[i].m_DataLength};
   }
-  const auto same_records = [&]() {
-    if (m_Records.size() != started.size()) return false;
-    for (std::size_t i = 0; i < started.size(); ++i) {
-      if (m_Records[i].m_DataPos != started[i].first ||
-          m_Records[i].m_DataLength != started[i].second) {
-        return false;
-      }
+  return true;
+}
+
+bool CompactionRun::SameRecords() const {
+  if (db_.m_Records.size() != started_.size()) return false;
+  for (std::size_t i = 0; i < started_.size(); ++i) {
+    if (db_.m_Records[i].m_DataPos != started_[i].first ||
+        db_.m_Records[i].m_DataLength != started_[i].second) {
+      return false;
     }
-    return true;
-  };
-  std::vector<std::uint8_t> block;
+  }
+  return true;
+}
+
+// Every block, last record first; a block-read error is reported once for
+// the whole copy.
+bool CompactionRun::CopyBlocks() {
+  db_.BeginErrorBatch();
+  for (int i = progress_.m_Total - 1; i >= 0; --i) {
+    if (!CopyBlock(i)) return false;
+  }
+  db_.EndErrorBatch();
+  return true;
+}
+
+// One record's block (or, for a lost file being dropped, none) with the
+// padding to the next block boundary; false when the compaction stops.
+bool CompactionRun::CopyBlock(int index) {
   static constexpr std::array<std::uint8_t, kBlockAlign> kZeros{};
-  BeginErrorBatch();
-  for (int i = n - 1; i >= 0; --i) {
-    const DbRecord& r = m_Records[static_cast<std::size_t>(i)];
-    Relocation& m = moves[static_cast<std::size_t>(i)];
-    block.resize(kCarrierHeaderSize + r.m_DataLength);
-    const long long got = ReadAt(r.m_DataPos, block.data(), block.size());
-    DbCarrierHeader header;
-    const bool have_header = got >= static_cast<long long>(kCarrierHeaderSize) &&
-                             DecodeCarrierHeader(block, header) && header.HasMark();
-    const bool whole = have_header && got == static_cast<long long>(block.size());
-    // The record's own path is the one to trust: a header holds at most 255 bytes.
-    std::string path = r.m_Path;
-    if (path.empty() && have_header) {
-      path = header.Path();
-      m.m_SetPath = true;
-      m.m_Path = path;
-    }
-    const bool is_file = r.m_Kind == kKindPicture || r.m_Kind == kKindOtherFile;
-    if (drop_lost_files && is_file && CheckFilePresence(path) == FilePresence::kAbsent) {
-      m.m_Dropped = true;
-      ++progress.m_Count;
-      ++progress.m_Dropped;
-      if (!report()) return fail(false);
-      continue;
-    }
-    m.m_DataPos = written;
-    m.m_FileSize = r.m_FileSize;
-    m.m_DataLength = r.m_DataLength;
-    if (whole) {
-      m.m_Width = header.m_SourceWidth;
-      m.m_Height = header.m_SourceHeight;
-      if (!out.Write(block.data(), block.size())) return fail(true);
-      written += block.size();
-    } else {
-      // The block cannot be read: the record keeps its metadata and gets an
-      // empty block of its own (no thumbnail), and a file size of 0 so that the
-      // next import of its folder renews the thumbnail.
-      ReportBlockError(kCompactionReadError);
-      m.m_Width = have_header ? header.m_SourceWidth : r.m_Width;
-      m.m_Height = have_header ? header.m_SourceHeight : r.m_Height;
-      m.m_DataLength = 0;
-      if (is_file) m.m_FileSize = 0;
-      DbIndexRecord empty = r.Persistent();
-      empty.m_DataLength = 0;
-      const std::uint16_t side = r.IsNote() ? kNoteThumbSide : kPictureThumbSide;
-      const DbCarrierHeader fresh = MakeCarrierHeader(
-          empty, path, m.m_Width, m.m_Height, have_header ? header.m_ThumbWidth : side,
-          have_header ? header.m_ThumbHeight : side);
-      const auto bytes = EncodeCarrierHeader(fresh);
-      if (!out.Write(bytes.data(), bytes.size())) return fail(true);
-      written += bytes.size();
-    }
-    const std::size_t pad = PaddingAfter(written);
-    if (pad > 0) {
-      if (!out.Write(kZeros.data(), pad)) return fail(true);
-      written += pad;
-    }
-    ++progress.m_Count;
-    progress.m_Position = static_cast<std::int64_t>(written);
-    if (!report()) return fail(false);
+  const DbRecord& r = db_.m_Records[static_cast<std::size_t>(index)];
+  Relocation& m = moves_[static_cast<std::size_t>(index)];
+  block_.resize(kCarrierHeaderSize + r.m_DataLength);
+  const long long got = db_.ReadAt(r.m_DataPos, block_.data(), block_.size());
+  DbCarrierHeader header;
+  const bool have_header = got >= static_cast<long long>(kCarrierHeaderSize) &&
+                           DecodeCarrierHeader(block_, header) && header.HasMark();
+  const bool whole = have_header && got == static_cast<long long>(block_.size());
+  // The record's own path is the one to trust: a header holds at most 255 bytes.
+  std::string path = r.m_Path;
+  if (path.empty() && have_header) {
+    path = header.Path();
+    m.m_SetPath = true;
+    m.m_Path = path;
   }
-  EndErrorBatch();
-  if (!out.Finish()) {
-    out.Abort();
+  const bool is_file = r.m_Kind == kKindPicture || r.m_Kind == kKindOtherFile;
+  if (drop_lost_files_ && is_file && CheckFilePresence(path) == FilePresence::kAbsent) {
+    m.m_Dropped = true;
+    ++progress_.m_Count;
+    ++progress_.m_Dropped;
+    return Report() || Fail(false);
+  }
+  m.m_DataPos = written_;
+  m.m_FileSize = r.m_FileSize;
+  m.m_DataLength = r.m_DataLength;
+  if (whole) {
+    m.m_Width = header.m_SourceWidth;
+    m.m_Height = header.m_SourceHeight;
+    if (!out_.Write(block_.data(), block_.size())) return Fail(true);
+    written_ += block_.size();
+  } else if (!WriteEmptyBlock(r, header, have_header, path, m)) {
+    return Fail(true);
+  }
+  const std::size_t pad = PaddingAfter(written_);
+  if (pad > 0) {
+    if (!out_.Write(kZeros.data(), pad)) return Fail(true);
+    written_ += pad;
+  }
+  ++progress_.m_Count;
+  progress_.m_Position = static_cast<std::int64_t>(written_);
+  return Report() || Fail(false);
+}
+
+// The block cannot be read: the record keeps its metadata and gets an empty
+// block of its own (no thumbnail), and a file size of 0 so that the next
+// import of its folder renews the thumbnail. False when the write fails.
+bool CompactionRun::WriteEmptyBlock(const DbRecord& r, const DbCarrierHeader& header,
+                                    bool have_header, const std::string& path, Relocation& m) {
+  db_.ReportBlockError(kCompactionReadError);
+  const bool is_file = r.m_Kind == kKindPicture || r.m_Kind == kKindOtherFile;
+  m.m_Width = have_header ? header.m_SourceWidth : r.m_Width;
+  m.m_Height = have_header ? header.m_SourceHeight : r.m_Height;
+  m.m_DataLength = 0;
+  if (is_file) m.m_FileSize = 0;
+  DbIndexRecord empty = r.Persistent();
+  empty.m_DataLength = 0;
+  const std::uint16_t side = r.IsNote() ? kNoteThumbSide : kPictureThumbSide;
+  const DbCarrierHeader fresh =
+      MakeCarrierHeader(empty, path, m.m_Width, m.m_Height,
+                        have_header ? header.m_ThumbWidth : side,
+                        have_header ? header.m_ThumbHeight : side);
+  const auto bytes = EncodeCarrierHeader(fresh);
+  if (!out_.Write(bytes.data(), bytes.size())) return false;
+  written_ += bytes.size();
+  return true;
+}
+
+// The new data file complete on disk, and the records still the ones the
+// copy started from.
+bool CompactionRun::FinishCopy() {
+  if (!out_.Finish()) {
+    out_.Abort();
     Say(kCompactionWriteError);
     return false;
   }
-  progress.m_Phase = 2;
-  progress.m_Position = static_cast<std::int64_t>(written);
-  if (!report()) {
-    out.Abort();
+  progress_.m_Phase = 2;
+  progress_.m_Position = static_cast<std::int64_t>(written_);
+  if (!Report()) {
+    out_.Abort();
     return false;
   }
-  if (!same_records()) {
-    out.Abort();
+  if (!SameRecords()) {
+    out_.Abort();
     Say(kCompactionReordered);
     return false;
   }
-  const std::string temp = out.Release();
+  temp_ = out_.Release();
+  return true;
+}
 
-  // Put the new positions in and set the dropped records aside; the atlas
-  // cells name indices, which change here.
-  ReleaseThumbnailSlots();
-  std::vector<std::pair<std::size_t, DbRecord>> dropped;
+// Puts the new positions in and sets the dropped records aside; the atlas
+// cells name indices, which change here.
+void CompactionRun::ApplyMoves() {
+  std::vector<DbRecord>& records = db_.m_Records;
+  db_.ReleaseThumbnailSlots();
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < m_Records.size(); ++i) {
-    if (moves[i].m_Dropped) {
-      dropped.emplace_back(i, std::move(m_Records[i]));
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (moves_[i].m_Dropped) {
+      dropped_.emplace_back(i, std::move(records[i]));
       continue;
     }
-    SwapInto(m_Records[i], moves[i]);
-    if (kept != i) m_Records[kept] = std::move(m_Records[i]);
+    SwapInto(records[i], moves_[i]);
+    if (kept != i) records[kept] = std::move(records[i]);
     ++kept;
   }
-  m_Records.resize(kept);
+  records.resize(kept);
   // The new position of each kept record: a message box shown by the swap
   // lets the window paint (and re-sort), so the records may have to be found
   // again by these to be put back.
-  std::vector<std::uint64_t> applied(m_Records.size());
-  for (std::size_t i = 0; i < applied.size(); ++i) applied[i] = m_Records[i].m_DataPos;
+  applied_.resize(records.size());
+  for (std::size_t i = 0; i < applied_.size(); ++i) applied_[i] = records[i].m_DataPos;
+}
 
-  if (ReplaceFromTempDataFile(temp)) {
-    for (auto& [index, record] : dropped) {
-      if (record.m_Pixels != nullptr) {
-        delete[] record.m_Pixels;
-        record.m_Pixels = nullptr;
-        if (m_DecodedCount > 0) --m_DecodedCount;
-      }
+void CompactionRun::DiscardDropped() {
+  for (auto& [index, record] : dropped_) {
+    if (record.m_Pixels != nullptr) {
+      delete[] record.m_Pixels;
+      record.m_Pixels = nullptr;
+      if (db_.m_DecodedCount > 0) --db_.m_DecodedCount;
     }
+  }
+}
+
+// Back to the records as they were: the files on disk are the old set.
+void CompactionRun::PutBack() {
+  const std::vector<DbRecord>& records = db_.m_Records;
+  bool in_place = records.size() == applied_.size();
+  for (std::size_t i = 0; in_place && i < applied_.size(); ++i) {
+    in_place = records[i].m_DataPos == applied_[i];
+  }
+  if (in_place) {
+    PutBackInPlace();
+  } else {
+    PutBackReordered();
+  }
+}
+
+// The records kept their order: the dropped ones go back to their indices.
+void CompactionRun::PutBackInPlace() {
+  std::vector<DbRecord>& records = db_.m_Records;
+  std::vector<DbRecord> kept_records = std::move(records);
+  records.clear();
+  records.reserve(kept_records.size() + dropped_.size());
+  std::size_t next_kept = 0;
+  std::size_t next_dropped = 0;
+  for (std::size_t i = 0; i < moves_.size(); ++i) {
+    if (next_dropped < dropped_.size() && dropped_[next_dropped].first == i) {
+      records.push_back(std::move(dropped_[next_dropped++].second));
+    } else {
+      records.push_back(std::move(kept_records[next_kept++]));
+      SwapInto(records.back(), moves_[i]);
+    }
+  }
+}
+
+// Reordered meanwhile: each kept record is found by its new position (unique,
+// and below the old file's end where any record added meanwhile lies), and
+// the dropped ones come back at the end.
+void CompactionRun::PutBackReordered() {
+  std::vector<DbRecord>& records = db_.m_Records;
+  std::unordered_map<std::uint64_t, std::size_t> start_index;
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < moves_.size(); ++i) {
+    if (!moves_[i].m_Dropped) start_index.emplace(applied_[k++], i);
+  }
+  for (DbRecord& r : records) {
+    const auto it = start_index.find(r.m_DataPos);
+    if (it == start_index.end()) continue;
+    SwapInto(r, moves_[it->second]);
+    start_index.erase(it);
+  }
+  for (auto& entry : dropped_) records.push_back(std::move(entry.second));
+}
+
+// ---- CPictureDb members ---------------------------------------------------------
+
+bool CPictureDb::Compaction(const CompactionCallback& callback, bool drop_lost_files) {
+  if (!m_Connected) return false;
+  CompactionRun run(*this, callback, drop_lost_files);
+  if (!run.Start() || !run.CopyBlocks() || !run.FinishCopy()) return false;
+  run.ApplyMoves();
+  if (ReplaceFromTempDataFile(run.TempPath())) {
+    run.DiscardDropped();
     m_SortOrder = kOrderNone;
     m_ResortFlag = true;
     return true;
   }
-
-  // Back to the records as they were: the files on disk are the old set.
-  bool in_place = m_Records.size() == applied.size();
-  for (std::size_t i = 0; in_place && i < applied.size(); ++i) {
-    in_place = m_Records[i].m_DataPos == applied[i];
-  }
-  if (!in_place) {
-    // Reordered meanwhile: each kept record is found by its new position
-    // (unique, and below the old file's end where any record added meanwhile
-    // lies), and the dropped ones come back at the end.
-    std::unordered_map<std::uint64_t, std::size_t> start_index;
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-      if (!moves[i].m_Dropped) start_index.emplace(applied[k++], i);
-    }
-    for (DbRecord& r : m_Records) {
-      const auto it = start_index.find(r.m_DataPos);
-      if (it == start_index.end()) continue;
-      SwapInto(r, moves[it->second]);
-      start_index.erase(it);
-    }
-    for (auto& entry : dropped) m_Records.push_back(std::move(entry.second));
-  } else {
-    std::vector<DbRecord> kept_records = std::move(m_Records);
-    m_Records.clear();
-    m_Records.reserve(kept_records.size() + dropped.size());
-    std::size_t next_kept = 0;
-    std::size_t next_dropped = 0;
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-      if (next_dropped < dropped.size() && dropped[next_dropped].first == i) {
-        m_Records.push_back(std::move(dropped[next_dropped++].second));
-      } else {
-        m_Records.push_back(std::move(kept_records[next_kept++]));
-        SwapInto(m_Records.back(), moves[i]);
-      }
-    }
-  }
+  run.PutBack();
   if (m_Connected) {
-    if (PathExists(temp)) unlink(temp.c_str());
+    if (PathExists(run.TempPath())) unlink(run.TempPath().c_str());
   } else {
     // The swap was committed but could not be finished or reopened: the files
     // decide what the catalogue is, and the next connect finishes the set.

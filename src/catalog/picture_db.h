@@ -284,6 +284,7 @@ class CPictureDb {
 
  private:
   friend struct PictureDbTestAccess;
+  friend class CompactionRun;  // compaction.cpp: the compaction phase by phase
 
   // picture_db.cpp
   bool OpenDataFile();

@@ -15,8 +15,8 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "catalog/ui/wx_picture.h"
 #include "imaging/kit_image.h"
+#include "imaging/ui/wx_picture.h"
 #include "platform/dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_pump.h"
@@ -33,7 +33,7 @@ wxString Text(int control) {
   return wxString::FromUTF8(shell::Res().DialogText(kImportDialogId, control));
 }
 
-using catalog::ui::ToWxImage;
+using imaging::ui::ToWxImage;
 
 wxBitmap BlankPreview() {
   wxImage blank(kPreviewSide, kPreviewSide, false);

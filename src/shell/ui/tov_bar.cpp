@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "catalog/ui/wx_picture.h"
+#include "imaging/ui/wx_picture.h"
 
 namespace shell::ui {
 
-using catalog::ui::ToWxImage;
+using imaging::ui::ToWxImage;
 
 tovBar::tovBar() = default;
 

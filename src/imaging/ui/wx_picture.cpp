@@ -1,8 +1,8 @@
-#include "catalog/ui/wx_picture.h"
+#include "imaging/ui/wx_picture.h"
 
 #include <cstdint>
 
-namespace catalog::ui {
+namespace imaging::ui {
 
 wxImage ToWxImage(const KitImage& picture) {
   const int w = picture.GetWidth(), h = picture.GetHeight();
@@ -19,4 +19,4 @@ wxImage ToWxImage(const KitImage& picture) {
   return out;
 }
 
-}  // namespace catalog::ui
+}  // namespace imaging::ui

@@ -6,8 +6,8 @@
 
 #include "imaging/kit_image.h"
 
-namespace catalog::ui {
+namespace imaging::ui {
 
 wxImage ToWxImage(const KitImage& picture);
 
-}  // namespace catalog::ui
+}  // namespace imaging::ui
