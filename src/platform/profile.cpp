@@ -62,8 +62,8 @@ struct ProfileStore::Doc {
   std::string path;
   std::vector<Line> lines;
   bool dirty = false;
-  // The file is there but could not be read: saving would put only this
-  // session's keys in place of everything it holds, so it is refused.
+  // The file is there but could not be read: saving would put only the keys
+  // of this run in place of everything it holds, so it is refused.
   bool unreadable = false;
 
   // Index of the section's header line, or -1.

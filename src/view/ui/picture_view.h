@@ -9,7 +9,7 @@
 //    hand-off lists "tulex" and "morvu", starts timer 124 and registers the
 //    view's commands with the router. False (the frame then fails) when a bar
 //    cannot be made or the catalogue cannot be created or connected; in the
-//    catalogue's case every later step still runs, as the program always did.
+//    catalogue's case every later step still runs.
 //  - StartupOpen: the start-up actions that import: the saved folders when the
 //    import-at-next-start setting is on, the command-line paths (one per
 //    argument, as given), then both hand-off lists.
@@ -17,10 +17,8 @@
 //    catalogue closed, the camera place and the settings saved, the lists
 //    dropped. The window is still alive then.
 //
-// The drawing area is a plain window for now: a neutral background with the
-// record count. The GL canvas, the camera and the view modes take its place
-// later; what is here (settings, catalogue, lists, timers, imports, tear-down)
-// stays as it is.
+// The drawing area is a plain window: a neutral background with the record
+// count.
 #pragma once
 
 #include <memory>
