@@ -1,6 +1,6 @@
-// Morvu's entry point: the X11 back end of the toolkit (the GL canvas needs
-// GLX) unless the user chose one, then the application with the arguments as
-// given.
+// Morvu's entry point: the X11 back end of the toolkit, whatever back end the
+// desktop names (the GL canvas needs GLX; a Wayland desktop runs Morvu through
+// XWayland), then the application with the arguments as given.
 #include <cstdlib>
 
 #include <wx/app.h>
@@ -10,7 +10,7 @@
 wxIMPLEMENT_APP_NO_MAIN(CPictureApp);
 
 int main(int argc, char** argv) {
-  setenv("GDK_BACKEND", "x11", 0);
+  setenv("GDK_BACKEND", "x11", 1);
   CPictureApp::SetArguments(argc, argv);
   return CPictureApp::ExitCode(wxEntry(argc, argv));
 }

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include <wx/app.h>
+#include <wx/bmpbndl.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
@@ -17,6 +18,7 @@
 #include <wx/utils.h>
 
 #include "res/command_texts.h"
+#include "res/morvu_icon.h"
 #include "res/resources.h"
 #include "shell/command_ids.h"
 #include "shell/ui/bar_hosts.h"
@@ -506,31 +508,10 @@ void DrawPictogram(wxGCDC& dc, int command) {
 }  // namespace
 
 wxIcon CMainFrame::FrameIcon(int size) {
-  // A picture on a mount: a blue sky, a green hill and a sun.
-  wxImage image(size, size);
-  image.InitAlpha();
-  std::memset(image.GetAlpha(), 0, static_cast<size_t>(size) * size);
-  wxBitmap bitmap(image, 32);
-  {
-    wxMemoryDC mem(bitmap);
-    wxGCDC dc(mem);
-    const double k = size / 32.0;
-    auto px = [k](double v) { return static_cast<int>(v * k + 0.5); };
-    dc.SetPen(wxPen(wxColour(50, 60, 80), std::max(1, px(1.5))));
-    dc.SetBrush(wxBrush(wxColour(250, 248, 240)));
-    dc.DrawRoundedRectangle(px(2), px(4), px(28), px(24), px(2));
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(wxColour(110, 170, 230)));
-    dc.DrawRectangle(px(5), px(7), px(22), px(18));
-    dc.SetBrush(wxBrush(wxColour(250, 200, 60)));
-    dc.DrawCircle(px(21), px(12), px(3));
-    dc.SetBrush(wxBrush(wxColour(70, 150, 80)));
-    const wxPoint hill[] = {{px(5), px(25)}, {px(12), px(15)}, {px(18), px(21)},
-                            {px(22), px(18)}, {px(27), px(25)}};
-    dc.DrawPolygon(5, hill);
-  }
+  // The drawing the desktop's menu shows for Morvu.
+  const wxBitmapBundle art = wxBitmapBundle::FromSVG(res::kMorvuIconSvg, wxSize(size, size));
   wxIcon icon;
-  icon.CopyFromBitmap(bitmap);
+  icon.CopyFromBitmap(art.GetBitmap(wxSize(size, size)));
   return icon;
 }
 

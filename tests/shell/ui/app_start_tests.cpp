@@ -357,4 +357,15 @@ TEST_F(ProgramStart, AStaleLockDoesNotBlockTheNextStart) {
   EXPECT_EQ(CsvRows(prog_ / "morvu_dat.csv").size(), 3u);
 }
 
+// A desktop whose environment names another back end of the toolkit: Morvu
+// still runs on X11, where its GL canvas works.
+TEST_F(ProgramStart, RunsOnX11WhateverBackEndTheDesktopNames) {
+  for (const char* backend : {"wayland", "broadway", "x11"}) {
+    SCOPED_TRACE(backend);
+    const pid_t pid = Start({Pics()}, {std::string("GDK_BACKEND=") + backend, "MORVU_TEST_CLOSE_AFTER_START=1"});
+    EXPECT_EQ(Wait(pid), std::optional<int>(0));
+  }
+  EXPECT_EQ(CsvRows(prog_ / "morvu_dat.csv").size(), 3u);
+}
+
 }  // namespace

@@ -14,6 +14,8 @@
 #include <wx/app.h>
 #include <wx/dnd.h>
 #include <wx/evtloop.h>
+#include <wx/iconbndl.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -466,6 +468,25 @@ TEST_F(MainFrameTest, TheSiblingProgramsListWaitsForItsSetting) {
   Pump();
   EXPECT_FALSE(tulex.Exists());
   EXPECT_EQ(View().Db().GetRecordCount(), 1);
+}
+
+TEST_F(MainFrameTest, TheWindowIconIsTheMenuEntrysDrawingAtEverySize) {
+  CreateFrame();
+  const wxIconBundle icons = frame_->GetIcons();
+  for (int size : {16, 32, 48, 64}) {
+    SCOPED_TRACE(size);
+    const wxIcon icon = icons.GetIconOfExactSize(size);
+    ASSERT_TRUE(icon.IsOk());
+    const wxImage image = wxBitmap(icon).ConvertToImage();
+    // resources/desktop/morvu.svg on a 32-unit grid: sky at (8,10), sun at (21,12).
+    auto at = [&](int x, int y) {
+      const int px = x * size / 32, py = y * size / 32;
+      return wxColour(image.GetRed(px, py), image.GetGreen(px, py), image.GetBlue(px, py));
+    };
+    const wxColour sky = at(8, 10), sun = at(21, 12);
+    EXPECT_GT(sky.Blue(), sky.Red() + 60) << sky.GetAsString().utf8_string();
+    EXPECT_GT(sun.Red(), sun.Blue() + 100) << sun.GetAsString().utf8_string();
+  }
 }
 
 }  // namespace
