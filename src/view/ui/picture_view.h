@@ -87,6 +87,9 @@ class CPictureView : public wxWindow, public ViewSettings, private catalog::Impo
   void SetStatusText(const std::string& text);
   // Pane 2 alone.
   void UpdateCountStatus();
+  // The status line at rest, as after an import: the time the last long
+  // operation took (when there is one), then the idle text.
+  void UpdateStatusLine();
 
   // ---- imports ----------------------------------------------------------------
   // The import command (32772) and the import at start (auto_start).
