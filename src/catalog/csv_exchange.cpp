@@ -5,7 +5,7 @@
 // texts are written with their line breaks as blanks, and a line is read as one
 // record whatever quotes it holds. Imported titles and keywords are cleaned (control
 // characters become blanks, bytes that are not UTF-8 are read as Latin-1);
-// paths are matched by exact bytes.
+// paths are made absolute and normal, then matched by exact bytes.
 #include "catalog/csv_exchange.h"
 
 #include <cstdint>
@@ -19,6 +19,7 @@
 
 #include "catalog/picture_db.h"
 #include "catalog/side_files.h"
+#include "platform/absolute_path.h"
 #include "platform/dialogs.h"
 #include "platform/file_io.h"
 #include "platform/local_time.h"
@@ -375,7 +376,8 @@ bool CPictureDb::ImportCsv(const std::string& path, platform::ProgressSink* prog
   while (reader.NextLine(line, too_long)) {
     if (too_long || SplitCsvLine(line, fields) != columns) continue;
     if (fields[0].empty()) continue;  // would match a record whose path is unknown
-    const int index = FindPathSorted(fields[0]);
+    // The catalogue keeps its paths absolute and normal: so is the one looked up.
+    const int index = FindPathSorted(platform::AbsolutePath(fields[0]));
     if (index < 0) continue;
     DbRecord record;
     if (!GetRecord(index, record)) continue;

@@ -202,7 +202,8 @@ TEST_F(CsvExchange, ImportAppliesFiveColumnsByExactPath) {
   Add({{"/p/a.jpg", kKindPicture, "old", {"k"}, 0x01, 5, 0},
        {"/p/b.jpg", kKindPicture, "keep", {"keep"}, 0x04, 7, 0},
        {"/p/B.JPG", kKindPicture, "other file", {"x"}, 0, 1, 0},
-       {"/p/c.jpg", kKindPicture, "", {"gone"}, 0, 0, 0}});
+       {"/p/c.jpg", kKindPicture, "", {"gone"}, 0, 0, 0},
+       {"/p/d.jpg", kKindPicture, "", {}, 0, 0, 0}});
   const std::string csv =
       "FULLPATH,CAPTION,KEYWORDS,STARS,OPENCOUNT\n"
       "/p/a.jpg,New title,one  two,9,70000\n"   // stars mod 8, count low 16 bits
@@ -210,6 +211,7 @@ TEST_F(CsvExchange, ImportAppliesFiveColumnsByExactPath) {
       "/p/missing.jpg,nobody,x,1,1\n"            // not in the catalogue
       "/p/b.jpg,too few,1\n"                     // wrong number of fields
       ",empty path,x,1,1\n"
+      "/p//x/../d.jpg,untidy path,x,1,1\n"      // made normal before it is looked up
       "/p/c.jpg,,,2,3";                          // last line without its end
   ASSERT_TRUE(db_.ImportCsv(ImportText(csv), nullptr));
 
@@ -233,7 +235,8 @@ TEST_F(CsvExchange, ImportAppliesFiveColumnsByExactPath) {
 
   EXPECT_EQ(sink_.statuses.front(), "Importing CSV file(5)...");
   const Fields tail(sink_.statuses.end() - 4, sink_.statuses.end());
-  EXPECT_EQ(tail, (Fields{"Line 1: /p/a.jpg", "Line 2: /p/c.jpg", "Finishing...", ""}));
+  EXPECT_EQ(At("/p/d.jpg").m_Title, "untidy path");
+  EXPECT_EQ(tail, (Fields{"Line 2: /p/d.jpg", "Line 3: /p/c.jpg", "Finishing...", ""}));
   EXPECT_EQ(sink_.busy_depth, 0);
   EXPECT_TRUE(responder_.messages.empty());
 }
