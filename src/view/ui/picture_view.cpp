@@ -205,7 +205,7 @@ shell::CommandViewState CPictureView::CommandState() const {
 void CPictureView::StartupOpen(const std::vector<std::string>& command_line) {
   if (m_NEXT_AUTORUN) OnImport(true);
   m_SavedCamera = m_Camera;
-  // The command line: one path per argument, as given.
+  // The command line: one path per argument, made absolute by the entry.
   m_CommandLineImport = 1;
   m_ImportEntry.ImportCommandLine(command_line);
   m_CommandLineImport = 0;

@@ -12,7 +12,7 @@
 //    catalogue's case every later step still runs.
 //  - StartupOpen: the start-up actions that import: the saved folders when the
 //    import-at-next-start setting is on, the command-line paths (one per
-//    argument, as given), then both hand-off lists.
+//    argument, made absolute against the current folder), then both hand-off lists.
 //  - TearDown (run by the destructor at the latest): the CSV backup, the
 //    catalogue closed, the camera place and the settings saved, the lists
 //    dropped. The window is still alive then.
