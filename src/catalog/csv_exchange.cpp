@@ -1,9 +1,11 @@
 // CSV export and import of the catalogue's metadata, the plain-text listing,
 // the exit backup and the line helpers. Files are written whole through a
 // temporary file and a rename, so a failed or interrupted export leaves the
-// previous file as it was. Imported titles and keywords are cleaned (control
+// previous file as it was. A CSV file holds one record a line, both ways:
+// texts are written with their line breaks as blanks, and a line is read as one
+// record whatever quotes it holds. Imported titles and keywords are cleaned (control
 // characters become blanks, bytes that are not UTF-8 are read as Latin-1);
-// paths are matched by exact bytes.
+// paths are made absolute and normal, then matched by exact bytes.
 #include "catalog/csv_exchange.h"
 
 #include <cstdint>
@@ -15,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include <sys/types.h>
-
 #include "catalog/picture_db.h"
+#include "catalog/side_files.h"
+#include "platform/absolute_path.h"
 #include "platform/dialogs.h"
 #include "platform/file_io.h"
 #include "platform/local_time.h"
@@ -124,21 +126,18 @@ std::string CleanImportedText(std::string_view s) {
   return out;
 }
 
-// Reads a CSV file record by record. A record ends at the first line feed
-// outside a quoted field; its CR before the line feed is dropped. When the file
-// ends inside a quoted field, or a quoted field grows past kMaxRecordBytes, the
-// quote is taken as unterminated: the record is its first line alone and
-// reading goes on with the next line. A line longer than kMaxRecordBytes is
-// read past and reported as too long, so memory stays bounded whatever the
-// file holds.
-class CsvRecordReader {
+// Reads a CSV file one record a line. A record ends at its line feed, whatever
+// quotes it holds (a quote left open ends with its line); its CR before the
+// line feed is dropped. A line longer than kMaxLineBytes is read past and
+// reported as too long, so memory stays bounded whatever the file holds.
+class CsvLineReader {
  public:
-  static constexpr std::size_t kMaxRecordBytes = 16u << 20;
+  static constexpr std::size_t kMaxLineBytes = 16u << 20;
 
-  explicit CsvRecordReader(std::FILE* file) : file_(file) {}
+  explicit CsvLineReader(std::FILE* file) : file_(file) {}
 
-  // The next physical line without its line end; false at the end of the file.
-  // `too_long` is set for a line cut at kMaxRecordBytes.
+  // The next line without its line end; false at the end of the file.
+  // `too_long` is set for a line cut at kMaxLineBytes.
   bool NextLine(std::string& line, bool& too_long) {
     line.clear();
     too_long = false;
@@ -146,70 +145,18 @@ class CsvRecordReader {
     if (c == EOF) return false;
     for (; c != EOF && c != '\n'; c = getc_unlocked(file_)) {
       if (too_long) continue;
-      if (line.size() == kMaxRecordBytes) {
+      if (line.size() == kMaxLineBytes) {
         too_long = true;
         line.clear();
         continue;
       }
       line.push_back(static_cast<char>(c));
     }
-    return true;
-  }
-
-  // The next record; false at the end of the file. `too_long` as for NextLine.
-  bool NextRecord(std::string& record, bool& too_long) {
-    if (!NextLine(record, too_long)) return false;
-    if (too_long) return true;
-    State state = State::kFieldStart;
-    Scan(record, state);
-    if (state == State::kQuoted) {
-      const off_t after_first = ftello(file_);
-      const std::size_t first_size = record.size();
-      std::string more;
-      bool more_too_long = false;
-      while (state == State::kQuoted) {
-        if (!NextLine(more, more_too_long) || more_too_long ||
-            record.size() + 1 + more.size() > kMaxRecordBytes) {
-          // Unterminated: the first line alone, then on from the line after it.
-          record.resize(first_size);
-          if (after_first < 0 || fseeko(file_, after_first, SEEK_SET) != 0) {
-            std::fseek(file_, 0, SEEK_END);
-          }
-          break;
-        }
-        record.push_back('\n');
-        record.append(more);
-        Scan(more, state);
-      }
-    }
-    if (!record.empty() && record.back() == '\r') record.pop_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
   }
 
  private:
-  enum class State { kFieldStart, kPlain, kQuoted };
-
-  // Follows the quoting through one line of the record; a quote at the end of
-  // the line is followed by the line feed, so it always closes its field.
-  static void Scan(std::string_view text, State& state) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i];
-      if (state == State::kQuoted) {
-        if (c == '"') {
-          if (i + 1 < text.size() && text[i + 1] == '"') {
-            ++i;
-          } else {
-            state = State::kPlain;
-          }
-        }
-      } else if (c == ',') {
-        state = State::kFieldStart;
-      } else if (state == State::kFieldStart) {
-        state = c == '"' ? State::kQuoted : State::kPlain;
-      }
-    }
-  }
-
   std::FILE* file_;
 };
 
@@ -220,12 +167,21 @@ struct FileCloser {
   }
 };
 
+// The keywords joined by blanks, each kept to one word on one line as the
+// side files keep it, so that the line reads back as the same keywords.
 std::string JoinKeywords(const std::vector<std::string>& keywords) {
   std::string out;
   for (std::size_t i = 0; i < keywords.size(); ++i) {
     if (i > 0) out.push_back(' ');
-    out.append(keywords[i]);
+    AppendClean(out, keywords[i], true);
   }
+  return out;
+}
+
+// A path or title kept on its line.
+std::string OnOneLine(std::string_view text) {
+  std::string out;
+  AppendClean(out, text, false);
   return out;
 }
 
@@ -367,8 +323,9 @@ bool CPictureDb::ExportCsv(const std::string& path) {
   std::vector<std::string> fields(5);
   for (const DbRecord& record : m_Records) {
     if (record.m_Kind != kKindPicture && record.m_Kind != kKindOtherFile) continue;
-    fields[0] = record.m_Path;
-    fields[1] = record.m_Title;
+    // One record a line: a line break in a text is written as a blank.
+    fields[0] = OnOneLine(record.m_Path);
+    fields[1] = OnOneLine(record.m_Title);
     fields[2] = JoinKeywords(record.m_Keywords);
     fields[3] = std::to_string(record.Rating());
     fields[4] = std::to_string(record.m_OpenCount);
@@ -389,14 +346,13 @@ bool CPictureDb::ImportCsv(const std::string& path, platform::ProgressSink* prog
   Flush();
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rbe"));
   if (!file) return false;
-  CsvRecordReader reader(file.get());
+  CsvLineReader reader(file.get());
   std::string header;
   bool too_long = false;
   reader.NextLine(header, too_long);
   if (std::string_view(header).substr(0, kUtf8Bom.size()) == kUtf8Bom) {
     header.erase(0, kUtf8Bom.size());
   }
-  if (!header.empty() && header.back() == '\r') header.pop_back();
   int columns = 0;
   if (header == kCsvHeader5) {
     columns = 5;
@@ -416,11 +372,12 @@ bool CPictureDb::ImportCsv(const std::string& path, platform::ProgressSink* prog
   std::vector<std::string> fields;
   std::vector<std::string> keywords;
   int count = 0;
-  std::string record_text;
-  while (reader.NextRecord(record_text, too_long)) {
-    if (too_long || SplitCsvLine(record_text, fields) != columns) continue;
+  std::string line;
+  while (reader.NextLine(line, too_long)) {
+    if (too_long || SplitCsvLine(line, fields) != columns) continue;
     if (fields[0].empty()) continue;  // would match a record whose path is unknown
-    const int index = FindPathSorted(fields[0]);
+    // The catalogue keeps its paths absolute and normal: so is the one looked up.
+    const int index = FindPathSorted(platform::AbsolutePath(fields[0]));
     if (index < 0) continue;
     DbRecord record;
     if (!GetRecord(index, record)) continue;

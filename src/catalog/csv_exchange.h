@@ -41,8 +41,8 @@ bool MakeCsvLine(std::string& out, const std::vector<std::string>& fields);
 
 // The fields of one CSV line (the out list is replaced); returns their number.
 // An empty line has no fields. A field that begins with a quote runs to the
-// next quote that is not doubled (commas and line breaks inside belong to it;
-// an unterminated one runs to the end of the line); text between its closing
+// next quote that is not doubled (commas inside belong to it; an
+// unterminated one runs to the end of the line); text between its closing
 // quote and the next comma is kept. Any other field runs to the next comma.
 int SplitCsvLine(std::string_view line, std::vector<std::string>& out);
 

@@ -4,6 +4,7 @@
 #include "catalog/file_list.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 
 #include "catalog/csv_exchange.h"
 #include "imaging/exif_date.h"
+#include "platform/absolute_path.h"
 #include "platform/path_order.h"
 #include "platform/path_parts.h"
 
@@ -43,12 +45,13 @@ std::string_view TrimBlanks(std::string_view text) {
 
 // The current folder as an absolute path ending with '/'; empty when unknown.
 std::string CurrentFolder() {
-  std::array<char, PATH_MAX + 1> buf{};
-  if (getcwd(buf.data(), buf.size()) == nullptr) return {};
-  std::string folder(buf.data());
-  if (folder.empty() || folder.back() != '/') folder += '/';
+  std::string folder = platform::CurrentFolder();
+  if (!folder.empty() && folder.back() != platform::kPathSep) folder += platform::kPathSep;
   return folder;
 }
+
+// The path is not there (as opposed to there and not readable).
+bool IsMissing(int error) { return error == ENOENT || error == ENOTDIR; }
 
 struct Listed {
   std::string name;
@@ -117,6 +120,9 @@ void CFileListCollector::ResetWalkState() {
   m_ByteTotal = 0;
   m_Visited.clear();
   m_Collected.clear();
+  m_MissingPaths.clear();
+  m_UnreadableFolders = 0;
+  m_UnreadableFiles = 0;
 }
 
 void CFileListCollector::AddFile(const std::string& folder, const std::string& name,
@@ -153,7 +159,10 @@ bool CFileListCollector::WalkFolder(const std::string& folder, std::vector<FileL
   }
   ++m_FoldersEntered;
   std::vector<Listed> items;
-  if (!ListFolder(folder, items)) return false;
+  if (!ListFolder(folder, items)) {
+    if (!IsMissing(errno)) ++m_UnreadableFolders;
+    return false;
+  }
 
   for (const Listed& item : items) {
     if (m_Stop) break;
@@ -162,9 +171,17 @@ bool CFileListCollector::WalkFolder(const std::string& folder, std::vector<FileL
     bool is_reg = item.type == DT_REG;
     bool have_status = false;
     struct stat ist {};
+    // A file on the list whose status cannot be read (a file that is gone,
+    // or a dangling link, is simply not there).
+    const auto unreadable = [&] {
+      if (!IsMissing(errno) && MatchExtensionList(item.name, extensions)) ++m_UnreadableFiles;
+    };
     if (!is_dir && !is_reg) {
       // A link or an unknown type: its target decides.
-      if (stat(path.c_str(), &ist) != 0) continue;
+      if (stat(path.c_str(), &ist) != 0) {
+        unreadable();
+        continue;
+      }
       have_status = true;
       is_dir = S_ISDIR(ist.st_mode);
       is_reg = S_ISREG(ist.st_mode);
@@ -174,7 +191,10 @@ bool CFileListCollector::WalkFolder(const std::string& folder, std::vector<FileL
       continue;
     }
     if (!is_reg || !MatchExtensionList(item.name, extensions)) continue;
-    if (!have_status && stat(path.c_str(), &ist) != 0) continue;  // gone meanwhile
+    if (!have_status && stat(path.c_str(), &ist) != 0) {
+      unreadable();
+      continue;
+    }
     if (!S_ISREG(ist.st_mode)) continue;
     AddFile(folder, item.name, static_cast<std::int64_t>(ist.st_size),
             static_cast<std::int64_t>(ist.st_mtim.tv_sec), list);
@@ -193,6 +213,11 @@ std::int64_t CFileListCollector::CollectFolders(std::string_view folders,
       const std::string here = CurrentFolder();
       if (!here.empty()) WalkFolder(here, m_Entries, progress, m_Extensions);
     } else {
+      struct stat st {};
+      if (piece.back() == platform::kPathSep &&
+          (stat(piece.c_str(), &st) == 0 ? !S_ISDIR(st.st_mode) : IsMissing(errno))) {
+        m_MissingPaths.push_back(piece);
+      }
       WalkFolder(piece, m_Entries, progress, m_Extensions);
     }
   }
@@ -206,7 +231,16 @@ std::int64_t CFileListCollector::CollectPaths(const std::vector<std::string>& pa
   for (const std::string& path : paths) {
     if (path.empty() || HasLineBreak(path)) continue;
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) continue;
+    if (stat(path.c_str(), &st) != 0) {
+      if (IsMissing(errno)) {
+        m_MissingPaths.push_back(path);
+      } else if (MatchExtensionList(path, m_Extensions)) {
+        ++m_UnreadableFiles;
+      } else {
+        ++m_UnreadableFolders;
+      }
+      continue;
+    }
     if (S_ISDIR(st.st_mode)) {
       // One separator between the folder and its names, however it was given.
       std::string folder = path;

@@ -78,17 +78,20 @@ class CFileListCollector {
   // Replaces the list by the files under the comma-separated top folders. The
   // text is trimmed of blanks at both ends; the pieces are not. A piece must
   // end with '/' to be walked; an empty piece walks the current folder (named
-  // by its absolute path). Answers the byte total of the collected files.
+  // by its absolute path); a piece ending with '/' that is no folder is noted
+  // in MissingPaths. Answers the byte total of the collected files.
   std::int64_t CollectFolders(std::string_view folders, const WalkProgress& progress);
   // Replaces the list by the given files (those on the extension list) and the
   // files under the given folders. Empty paths, missing paths and anything
-  // that is neither a folder nor a regular file are skipped without a message.
+  // that is neither a folder nor a regular file are skipped; missing paths are
+  // noted in MissingPaths.
   std::int64_t CollectPaths(const std::vector<std::string>& paths, const WalkProgress& progress);
   // Appends the files of one folder (ending with '/') and, depth first in path
   // order, of its sub-folders; a sub-folder named exactly "PREVIEW" is passed
   // over. False when the walk was stopped, or this folder does not end with
   // '/', cannot be listed, or was walked before in this collecting call
-  // (nothing is added then).
+  // (nothing is added then). A folder that exists and cannot be listed, and a
+  // file whose status cannot be read, are counted (UnreadableFolders/Files).
   bool WalkFolder(const std::string& folder, std::vector<FileListEntry>& list,
                   const WalkProgress& progress, std::string_view extensions);
 
@@ -116,6 +119,16 @@ class CFileListCollector {
   bool Stopped() const { return m_Stop; }
   std::int64_t ByteTotal() const { return m_ByteTotal; }
 
+  // What the collecting call could not take, for its caller to report. Paths
+  // named to it (the paths of CollectPaths, the top folders of CollectFolders)
+  // that do not exist, or, for a top folder, are no folder:
+  const std::vector<std::string>& MissingPaths() const { return m_MissingPaths; }
+  // Folders that exist but could not be listed, and files on the extension
+  // list whose status could not be read (a named path of unknown kind counts
+  // as a file when its extension is on the list, else as a folder).
+  int UnreadableFolders() const { return m_UnreadableFolders; }
+  int UnreadableFiles() const { return m_UnreadableFiles; }
+
  private:
   void ResetWalkState();
   // Appends the regular file folder + name when its extension is on the list.
@@ -128,6 +141,9 @@ class CFileListCollector {
   int m_FoldersEntered = 0;
   bool m_Stop = false;
   std::int64_t m_ByteTotal = 0;
+  std::vector<std::string> m_MissingPaths;
+  int m_UnreadableFolders = 0;
+  int m_UnreadableFiles = 0;
   // Folders walked in this collecting call, by device and inode.
   std::set<std::pair<std::uint64_t, std::uint64_t>> m_Visited;
   // Paths collected in this call: a file reached twice (named twice, or named

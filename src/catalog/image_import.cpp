@@ -47,6 +47,7 @@ enum : int {
   kMsgChangedMakingName = 62100,
   kMsgLoadFailed = 62101,
   kMsgLoadFailedName = 62102,
+  kMsgNotRead = 62290,
 };
 
 // The smallest side that is sharpened and resampled smoothly.
@@ -203,65 +204,76 @@ ImportResult CImageImport::ImageAdd(bool paths_mode, const std::string& folders,
   ImportResult result;
   {
     BusyCursor busy(dialog);
-    auto status = [&](int id) {
-      if (dialog != nullptr) dialog->Status(shell::Msg(id));
-    };
-
-    // Phase 1: save, path order, walk.
-    status(kMsgFlushing);
-    m_Db.Flush();
-    status(kMsgStarting);
-    if (m_Db.IsConnected() && m_Db.GetRecordCount() == 0) m_Db.ResetDataFile();
-    status(kMsgPhase1);
-    Pump();
-    Text(kImportPhase1Text, shell::FormatMsg(kMsgWalkPercent, 0.0));
-    // Records whose path is empty get it back first; records sharing a path
-    // are left alone (an import deletes nothing; closing the catalogue drops them).
-    m_Db.RestorePaths();
-    m_Db.MarkResort();
-    m_Db.EnsurePathOrder(nullptr);
-    Text(kImportPhase1Text, shell::FormatMsg(kMsgWalkPercent, 1.0));
-    Pump();
-    status(kMsgPhase2);
-
-    CFileListCollector collector;
-    std::string types;
-    BuildReadableTypesText(m_Settings.m_EDIT_OTHER_FILE_EXTENSIONS, types);
-    collector.SetExtensions(types);
-    const catalog::WalkProgress progress = [this](int entered, int unused, const std::string& folder) {
-      return WalkProgress(entered, unused, folder);
-    };
-    const std::int64_t total =
-        paths_mode ? collector.CollectPaths(paths, progress) : collector.CollectFolders(folders, progress);
-    std::vector<FileListEntry>& entries = collector.Entries();
-    result.m_Found = static_cast<int>(entries.size());
-    if (total == 0) {
-      result.m_Aborted = dialog != nullptr && dialog->m_Abort;
-      m_Dialog = nullptr;
-      return result;
-    }
-    long long kilobytes = total >> 10;
-    if (kilobytes == 0) kilobytes = 1;
-    Text(kImportPhase1Text, shell::FormatMsg(kMsgWalkDone, 100.0, static_cast<int>(entries.size()),
-                                             static_cast<double>(kilobytes) / 1024.0));
-
-    // Phase 2: look-up.
-    ClassifyEntries(entries, result);
-    if (result.m_New == 0 && result.m_Changed == 0) {
-      result.m_Aborted = dialog != nullptr && dialog->m_Abort;
-      m_Dialog = nullptr;
-      return result;
-    }
-
-    // Phase 3: thumbnails.
-    result.m_ReachedThumbnails = true;
-    MakeThumbnails(entries, result);
-    m_Db.Flush();
-    if (dialog != nullptr) dialog->Redraw();
-    result.m_Aborted = dialog != nullptr && dialog->m_Abort;
+    Run(paths_mode, folders, paths, result);
+    ReportNotRead(result);
   }
+  result.m_Aborted = dialog != nullptr && dialog->m_Abort;
   m_Dialog = nullptr;
   return result;
+}
+
+void CImageImport::ReportNotRead(const ImportResult& result) {
+  if (!result.SomethingNotRead() || m_Dialog == nullptr) return;
+  Text(kImportPhase3Text, shell::FormatMsg(kMsgNotRead, result.FilesNotRead(), result.m_UnreadableFolders));
+  if (!m_Dialog->m_Shown) {
+    m_Dialog->ShowDialog();
+    m_Dialog->m_Shown = true;
+  }
+}
+
+void CImageImport::Run(bool paths_mode, const std::string& folders,
+                       const std::vector<std::string>& paths, ImportResult& result) {
+  ImportDialog* const dialog = m_Dialog;
+  auto status = [&](int id) {
+    if (dialog != nullptr) dialog->Status(shell::Msg(id));
+  };
+
+  // Phase 1: save, path order, walk.
+  status(kMsgFlushing);
+  m_Db.Flush();
+  status(kMsgStarting);
+  if (m_Db.IsConnected() && m_Db.GetRecordCount() == 0) m_Db.ResetDataFile();
+  status(kMsgPhase1);
+  Pump();
+  Text(kImportPhase1Text, shell::FormatMsg(kMsgWalkPercent, 0.0));
+  // Records whose path is empty get it back first; records sharing a path
+  // are left alone (an import deletes nothing; closing the catalogue drops them).
+  m_Db.RestorePaths();
+  m_Db.MarkResort();
+  m_Db.EnsurePathOrder(nullptr);
+  Text(kImportPhase1Text, shell::FormatMsg(kMsgWalkPercent, 1.0));
+  Pump();
+  status(kMsgPhase2);
+
+  CFileListCollector collector;
+  std::string types;
+  BuildReadableTypesText(m_Settings.m_EDIT_OTHER_FILE_EXTENSIONS, types);
+  collector.SetExtensions(types);
+  const catalog::WalkProgress progress = [this](int entered, int unused, const std::string& folder) {
+    return WalkProgress(entered, unused, folder);
+  };
+  const std::int64_t total =
+      paths_mode ? collector.CollectPaths(paths, progress) : collector.CollectFolders(folders, progress);
+  std::vector<FileListEntry>& entries = collector.Entries();
+  result.m_Found = static_cast<int>(entries.size());
+  result.m_MissingPaths = collector.MissingPaths();
+  result.m_UnreadableFolders = collector.UnreadableFolders();
+  result.m_UnreadableFiles = collector.UnreadableFiles();
+  if (total == 0) return;
+  long long kilobytes = total >> 10;
+  if (kilobytes == 0) kilobytes = 1;
+  Text(kImportPhase1Text, shell::FormatMsg(kMsgWalkDone, 100.0, static_cast<int>(entries.size()),
+                                           static_cast<double>(kilobytes) / 1024.0));
+
+  // Phase 2: look-up.
+  ClassifyEntries(entries, result);
+  if (result.m_New == 0 && result.m_Changed == 0) return;
+
+  // Phase 3: thumbnails.
+  result.m_ReachedThumbnails = true;
+  MakeThumbnails(entries, result);
+  m_Db.Flush();
+  if (dialog != nullptr) dialog->Redraw();
 }
 
 void CImageImport::ClassifyEntries(std::vector<FileListEntry>& entries, ImportResult& result) {

@@ -143,6 +143,14 @@ struct ImportResult {
   int m_Stored = 0;     // records added or renewed
   int m_Failed = 0;     // files that could not be loaded
   std::vector<std::string> m_FailedPaths;
+  // What the walk could not take: named paths and top folders that are not
+  // there, folders it could not list and files whose status it could not read.
+  std::vector<std::string> m_MissingPaths;
+  int m_UnreadableFolders = 0;
+  int m_UnreadableFiles = 0;
+  // Files that could not be read, in the walk or when loaded.
+  int FilesNotRead() const { return m_UnreadableFiles + m_Failed; }
+  bool SomethingNotRead() const { return FilesNotRead() > 0 || m_UnreadableFolders > 0; }
   bool m_Aborted = false;
   bool m_StoreFailed = false;  // AddData refused a record; the pass ended there
   bool m_ReachedThumbnails = false;
@@ -165,7 +173,9 @@ class CImageImport {
   void SetFileTimeWriter(FileTimeWriter writer) { m_TimeWriter = writer; }
 
   // One run. paths_mode false walks the comma-separated folder text, true the
-  // path list. The dialog may be null (nothing shown, nothing aborts).
+  // path list. The dialog may be null (nothing shown, nothing aborts). When
+  // files or folders could not be read, the phase-3 text ends the run saying
+  // how many, and a dialog kept hidden is shown for it.
   ImportResult ImageAdd(bool paths_mode, const std::string& folders,
                         const std::vector<std::string>& paths, ImportDialog* dialog);
   ImportResult ImageAddFolders(const std::string& folders, ImportDialog* dialog) {
@@ -180,6 +190,10 @@ class CImageImport {
   bool WalkProgress(int folders_entered, int unused, const std::string& folder);
 
  private:
+  // The three phases; ImageAdd adds what is said at the end of every run.
+  void Run(bool paths_mode, const std::string& folders, const std::vector<std::string>& paths,
+           ImportResult& result);
+  void ReportNotRead(const ImportResult& result);
   void Pump();
   void Text(int control, const std::string& text);
   void Progress(int text_control, int bar_control, long long done, long long total);

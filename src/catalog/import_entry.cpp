@@ -7,6 +7,8 @@
 #include "catalog/long_operation.h"
 #include "catalog/picture_db.h"
 #include "imaging/plugin_image.h"
+#include "platform/absolute_path.h"
+#include "platform/dialogs.h"
 #include "platform/handoff_list.h"
 #include "platform/path_order.h"
 #include "platform/text.h"
@@ -64,6 +66,24 @@ class SinkImportDialog : public ImportDialog {
 
 bool IsBlankPiece(const std::string& piece) { return platform::TrimBlanks(piece).empty(); }
 
+constexpr int kMsgFolderNotFound = 62153;
+
+// Paths as they enter the catalogue: absolute and lexically normal, so that one
+// file never gets two records; empty ones dropped.
+std::vector<std::string> NormalPaths(const std::vector<std::string>& paths) {
+  std::vector<std::string> out;
+  out.reserve(paths.size());
+  for (const std::string& p : paths)
+    if (!p.empty()) out.push_back(platform::AbsolutePath(p));
+  return out;
+}
+
+// Every named path or top folder the run did not find, one message each.
+void ReportMissing(const ImportResult& result) {
+  for (const std::string& path : result.m_MissingPaths)
+    platform::ShowMessage(shell::FormatMsg(kMsgFolderNotFound, path.c_str()), platform::MsgIcon::kWarning);
+}
+
 }  // namespace
 
 // ---- The rules of the dialog -------------------------------------------------
@@ -75,7 +95,7 @@ std::string FolderTextForStart(const std::string& text) {
   for (const std::string& piece : pieces) {
     if (IsBlankPiece(piece)) continue;
     if (!out.empty()) out += ',';
-    out += piece;
+    out += platform::AbsolutePath(piece);
   }
   if (!out.empty() && out.back() != platform::kPathSep) out += platform::kPathSep;
   return out;
@@ -83,7 +103,7 @@ std::string FolderTextForStart(const std::string& text) {
 
 std::string ChosenFolderText(const std::string& folder) {
   if (folder.empty()) return std::string();
-  std::string out = folder;
+  std::string out = platform::AbsolutePath(folder);
   if (out.back() != platform::kPathSep) out += platform::kPathSep;
   return out;
 }
@@ -195,26 +215,28 @@ bool CImportEntry::OnImport(bool auto_start) {
     m_Host.SetBusy(false);
     FollowLastImport(job.m_Result);
     m_Host.RefreshAfterImport();
+    ReportMissing(job.m_Result);
     ran = true;
   }
   OperationEnded();
   return ran;
 }
 
-void CImportEntry::ImportPathsHeld(const std::vector<std::string>& paths, bool remake,
-                                   bool command_line_import) {
+ImportResult CImportEntry::ImportPathsHeld(const std::vector<std::string>& paths, bool remake,
+                                           bool command_line_import) {
   ImportJob job = MakeJob(command_line_import);
   m_Host.Runner().RunPaths(paths, remake, ImportTypesText(m_Host.Settings()), job);
   FollowLastImport(job.m_Result);
   m_Host.Selection().clear();
   m_Host.RefreshAfterImport();
+  return job.m_Result;
 }
 
 bool CImportEntry::ImportPaths(const std::vector<std::string>& paths, bool remake) {
   {
     LongOperation op;
     if (!op.Acquired()) return false;
-    ImportPathsHeld(paths, remake, false);
+    ImportPathsHeld(NormalPaths(paths), remake, false);
   }
   OperationEnded();
   return true;
@@ -224,21 +246,19 @@ bool CImportEntry::OnDropFiles(const std::vector<std::string>& paths) {
   {
     LongOperation op;
     if (!op.Acquired()) return false;
-    ImportPathsHeld(paths, false, true);
+    ImportPathsHeld(NormalPaths(paths), false, true);
   }
   OperationEnded();
   return true;
 }
 
 bool CImportEntry::ImportCommandLine(const std::vector<std::string>& arguments) {
-  std::vector<std::string> paths;
-  for (const std::string& a : arguments)
-    if (!a.empty()) paths.push_back(a);
+  const std::vector<std::string> paths = NormalPaths(arguments);
   if (paths.empty()) return false;
   {
     LongOperation op;
     if (!op.Acquired()) return false;
-    ImportPathsHeld(paths, false, true);
+    ReportMissing(ImportPathsHeld(paths, false, true));
   }
   OperationEnded();
   return true;
@@ -254,6 +274,7 @@ bool CImportEntry::ImportHandoffListHeld(shell::CHandoffList* list) {
     std::string entry;
     if (list->GetAt(i, entry)) entries.push_back(std::move(entry));
   }
+  entries = NormalPaths(entries);
   if (!entries.empty()) ImportPathsHeld(entries, false, true);
   list->Clear();
   return true;
@@ -342,7 +363,7 @@ bool CImportEntry::ReloadThumbnails() {
 
 bool CImportEntry::OnImportSubfolders(const std::string& tree_click_path) {
   if (tree_click_path.empty()) return false;
-  std::string folder = tree_click_path;
+  std::string folder = platform::AbsolutePath(tree_click_path);
   if (folder.back() == platform::kPathSep) folder.pop_back();
   if (folder.empty()) return false;
   {

@@ -11,6 +11,10 @@
 // takes the long-operation guard (long_operation.h) and does nothing when it is
 // taken. A hand-off check that meets a running operation is remembered and run
 // once the operation has ended; its list file waits on disk meanwhile.
+// Every path given from outside (folder text, command line, drops, lists, the
+// tree, the tools) is made absolute and lexically normal here, before the run
+// compares or stores it; the catalogue's own paths (thumbnail reloading) are
+// taken as stored.
 #pragma once
 
 #include <functional>
@@ -49,11 +53,13 @@ inline constexpr int kMsgReadableTypes = 62257;
 
 // The folder text as Start walks it. Empty pieces are dropped (an empty piece
 // would walk the current folder, and a trailing comma given its separator would
-// walk the whole file system); then, when the text is not empty and does not
-// end with '/', one '/' is appended to its end. Pieces before the last keep
-// what they have: each must end with '/' of its own to be walked.
+// walk the whole file system) and each other piece is made absolute and
+// lexically normal; then, when the text is not empty and does not end with
+// '/', one '/' is appended to its end. Pieces before the last keep what they
+// have: each must end with '/' of its own to be walked.
 std::string FolderTextForStart(const std::string& text);
-// A folder chosen in the browser as edit 1000 takes it: with one trailing '/'.
+// A folder chosen in the browser as edit 1000 takes it: absolute, normal and
+// with one trailing '/'.
 // Empty for an empty choice.
 std::string ChosenFolderText(const std::string& folder);
 // Edit 1178: message 62257 + ":\n" + the readable types (with the other-file
@@ -187,14 +193,16 @@ class CImportEntry {
   explicit CImportEntry(ImportEntryHost& host) : m_Host(host) {}
 
   // Command 32772 (auto_start false) and the import at start (true). False
-  // when another long operation runs (nothing happens then).
+  // when another long operation runs (nothing happens then). Each top folder
+  // that is not there is reported after the run.
   bool OnImport(bool auto_start);
   // An import of given files and folders. False when another long operation
   // runs (nothing is imported then).
   bool ImportPaths(const std::vector<std::string>& paths, bool remake);
   // Files dropped on the view: imported as given, unchanged ones moving the camera.
   bool OnDropFiles(const std::vector<std::string>& paths);
-  // The command line at start: one path per argument, as given.
+  // The command line at start: one path per argument, made absolute against
+  // the current folder. Each path that is not there is reported after the run.
   bool ImportCommandLine(const std::vector<std::string>& arguments);
   // Reads one list, deletes its file and imports its entries. False when there
   // is no list, its file is missing or damaged (then left as it is), or a
@@ -217,8 +225,9 @@ class CImportEntry {
 
  private:
   ImportJob MakeJob(bool command_line_import);
-  // ImportPaths under a guard the caller holds.
-  void ImportPathsHeld(const std::vector<std::string>& paths, bool remake, bool command_line_import);
+  // ImportPaths under a guard the caller holds, over paths already made
+  // absolute and normal; answers what the run gave.
+  ImportResult ImportPathsHeld(const std::vector<std::string>& paths, bool remake, bool command_line_import);
   bool ImportHandoffListHeld(shell::CHandoffList* list);
   void FollowLastImport(const ImportResult& result);
   void OperationEnded();

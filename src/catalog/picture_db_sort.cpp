@@ -264,9 +264,11 @@ std::uint64_t PlacedTimeKey(const DbRecord& r) {
 }
 
 // Time descending within the second key: the two stable steps in one key.
+// The 32-bit time is mapped onto 32 unsigned bits with its sign kept, so that
+// times before 1970 stay the oldest.
 std::uint64_t WithNewestFirst(std::uint32_t second, const DbRecord& r) {
-  const std::uint32_t newest_first = ~static_cast<std::uint32_t>(SignedKey(r.m_Time));
-  return (std::uint64_t{second} << 32) | newest_first;
+  const std::uint32_t time_key = static_cast<std::uint32_t>(r.m_Time) ^ 0x80000000u;
+  return (std::uint64_t{second} << 32) | ~time_key;
 }
 
 std::uint64_t OpenCountKey(const DbRecord& r, bool largest_first) {

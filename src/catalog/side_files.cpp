@@ -34,7 +34,8 @@ void AppendInt(std::string& out, long long v) {
   out.append(buf, res.ptr);
 }
 
-// Appends text with CR and LF (and NUL) as blanks, and, for keywords, blanks as '_'.
+}  // namespace
+
 void AppendClean(std::string& out, std::string_view text, bool keyword) {
   const auto has = [&](char c) { return std::memchr(text.data(), c, text.size()) != nullptr; };
   const bool plain = text.empty() ||
@@ -49,6 +50,8 @@ void AppendClean(std::string& out, std::string_view text, bool keyword) {
     out.push_back(c);
   }
 }
+
+namespace {
 
 std::string Head(const char* magic, std::size_t count, std::size_t reserve) {
   std::string out;

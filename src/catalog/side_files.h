@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalog/db_record.h"
@@ -17,6 +18,10 @@ inline constexpr char kFileNameMagic[] = "MORVU_FNM_001";
 inline constexpr char kTitleMagic[] = "MORVU_TTL_001";
 inline constexpr std::size_t kColourHeaderSize = 272;
 inline constexpr std::size_t kColourRecordSize = 96;
+
+// Appends text so that it stays on its line: CR, LF and NUL become blanks,
+// and in a keyword they and the keyword's own blanks become '_'.
+void AppendClean(std::string& out, std::string_view text, bool keyword);
 
 std::string EncodeKeywordFile(const std::vector<DbRecord>& records);
 std::string EncodeFileNameFile(const std::vector<DbRecord>& records);

@@ -202,7 +202,8 @@ TEST_F(CsvExchange, ImportAppliesFiveColumnsByExactPath) {
   Add({{"/p/a.jpg", kKindPicture, "old", {"k"}, 0x01, 5, 0},
        {"/p/b.jpg", kKindPicture, "keep", {"keep"}, 0x04, 7, 0},
        {"/p/B.JPG", kKindPicture, "other file", {"x"}, 0, 1, 0},
-       {"/p/c.jpg", kKindPicture, "", {"gone"}, 0, 0, 0}});
+       {"/p/c.jpg", kKindPicture, "", {"gone"}, 0, 0, 0},
+       {"/p/d.jpg", kKindPicture, "", {}, 0, 0, 0}});
   const std::string csv =
       "FULLPATH,CAPTION,KEYWORDS,STARS,OPENCOUNT\n"
       "/p/a.jpg,New title,one  two,9,70000\n"   // stars mod 8, count low 16 bits
@@ -210,6 +211,7 @@ TEST_F(CsvExchange, ImportAppliesFiveColumnsByExactPath) {
       "/p/missing.jpg,nobody,x,1,1\n"            // not in the catalogue
       "/p/b.jpg,too few,1\n"                     // wrong number of fields
       ",empty path,x,1,1\n"
+      "/p//x/../d.jpg,untidy path,x,1,1\n"      // made normal before it is looked up
       "/p/c.jpg,,,2,3";                          // last line without its end
   ASSERT_TRUE(db_.ImportCsv(ImportText(csv), nullptr));
 
@@ -233,7 +235,8 @@ TEST_F(CsvExchange, ImportAppliesFiveColumnsByExactPath) {
 
   EXPECT_EQ(sink_.statuses.front(), "Importing CSV file(5)...");
   const Fields tail(sink_.statuses.end() - 4, sink_.statuses.end());
-  EXPECT_EQ(tail, (Fields{"Line 1: /p/a.jpg", "Line 2: /p/c.jpg", "Finishing...", ""}));
+  EXPECT_EQ(At("/p/d.jpg").m_Title, "untidy path");
+  EXPECT_EQ(tail, (Fields{"Line 2: /p/d.jpg", "Line 3: /p/c.jpg", "Finishing...", ""}));
   EXPECT_EQ(sink_.busy_depth, 0);
   EXPECT_TRUE(responder_.messages.empty());
 }
@@ -259,18 +262,17 @@ TEST_F(CsvExchange, ImportRefusesAnUnknownHeader) {
   EXPECT_FALSE(db_.ImportCsv(folder_ / "no such.csv", nullptr));
 }
 
-// Spreadsheets save with CR LF and a byte-order mark; a quoted line break
-// belongs to its field and does not end the record.
-TEST_F(CsvExchange, ImportReadsCrLfFilesAndQuotedLineBreaks) {
+// Spreadsheets save with CR LF and a byte-order mark.
+TEST_F(CsvExchange, ImportReadsCrLfFilesWithAByteOrderMark) {
   Add({{"/p/a.jpg", kKindPicture, "", {}, 0, 0, 0}, {"/p/b.jpg", kKindPicture, "", {}, 0, 0, 0}});
   const std::string csv =
       "\xEF\xBB\xBF" "FULLPATH,CAPTION,KEYWORDS,STARS,OPENCOUNT\r\n"
-      "/p/a.jpg,\"two\r\nlines\",k\tl,1,2\r\n"
+      "/p/a.jpg,\"one, two\",k\tl,1,2\r\n"
       "/p/b.jpg,B,\xE9t\xE9,3,4\r\n";
   ASSERT_TRUE(db_.ImportCsv(ImportText(csv), nullptr));
   const DbRecord a = At("/p/a.jpg");
-  EXPECT_EQ(a.m_Title, "two  lines");  // line breaks would split the side files' lines
-  EXPECT_EQ(a.m_Keywords, (Fields{"k", "l"}));
+  EXPECT_EQ(a.m_Title, "one, two");
+  EXPECT_EQ(a.m_Keywords, (Fields{"k", "l"}));  // a tab would split the side files' words
   EXPECT_EQ(a.Rating(), 1);
   const DbRecord b = At("/p/b.jpg");
   EXPECT_EQ(b.m_Title, "B");
@@ -278,19 +280,29 @@ TEST_F(CsvExchange, ImportReadsCrLfFilesAndQuotedLineBreaks) {
   EXPECT_EQ(b.m_OpenCount, 4);
 }
 
-// A quote opened and never closed runs to the end of its own line; it must not
-// swallow the lines after it.
-TEST_F(CsvExchange, ImportEndsAnUnterminatedQuoteAtItsLineAndGoesOn) {
-  Add({{"/p/a.jpg", kKindPicture, "a", {}, 0, 0, 0}, {"/p/b.jpg", kKindPicture, "b", {}, 0, 0, 0}});
+// Each line is one record: a quote opened and never closed ends with its own
+// line, which then has too few fields and is skipped; it must not swallow the
+// lines after it, not even up to a later quote.
+TEST_F(CsvExchange, ImportReadsOneRecordALineWhateverItsQuotes) {
+  Add({{"/p/a.jpg", kKindPicture, "a", {}, 0, 0, 0},
+       {"/p/b.jpg", kKindPicture, "b", {}, 0, 0, 0},
+       {"/p/c.jpg", kKindPicture, "c", {}, 0, 0, 0},
+       {"/p/d.jpg", kKindPicture, "d", {}, 0, 0, 0}});
   const std::string csv =
-      "FULLPATH,CAPTION,KEYWORDS\n"
-      "/p/a.jpg,x,\"broken\n"
-      "/p/b.jpg,fine,k\n";
-  ASSERT_TRUE(db_.ImportCsv(ImportText(csv), nullptr));
-  const DbRecord a = At("/p/a.jpg");
-  EXPECT_EQ(a.m_Title, "x");
-  EXPECT_EQ(a.m_Keywords, Fields{"broken"});
+      "FULLPATH,CAPTION,KEYWORDS,STARS,OPENCOUNT\n"
+      "/p/a.jpg,\"broken,kw,1,2\n"
+      "/p/b.jpg,fine,k,1,1\n"
+      "/p/c.jpg,\"with, comma\",k,2,2\n"
+      "/p/d.jpg,\"two\n"  // a line break inside quotes, as other programs write it
+      "lines\",k,3,3\n";
+  ASSERT_TRUE(db_.ImportCsv(ImportText(csv), &sink_));
+  EXPECT_EQ(At("/p/a.jpg").m_Title, "a");
   EXPECT_EQ(At("/p/b.jpg").m_Title, "fine");
+  EXPECT_EQ(At("/p/c.jpg").m_Title, "with, comma");
+  EXPECT_EQ(At("/p/d.jpg").m_Title, "d");
+  const Fields tail(sink_.statuses.end() - 4, sink_.statuses.end());
+  EXPECT_EQ(tail, (Fields{"Line 1: /p/b.jpg", "Line 2: /p/c.jpg", "Finishing...", ""}));
+  EXPECT_TRUE(responder_.messages.empty());
 }
 
 TEST_F(CsvExchange, ExportThenImportRestoresTheMetadata) {
@@ -298,6 +310,8 @@ TEST_F(CsvExchange, ExportThenImportRestoresTheMetadata) {
       {"/p/日本/海.jpg", kKindPicture, "\"quoted\", with comma", {"海", "sky"}, 0x0A, 65535, 0},
       {"/p/x,y.jpg", kKindPicture, "\"", {}, 0x02, 0, 0},
       {"/p/plain.jpg", kKindOtherFile, "", {"a", "b", "c"}, 0x00, 1, 0},
+      // Line breaks are written as the side files write them.
+      {"/p/lines.jpg", kKindPicture, "two\r\nlines\n", {"x\ny", "z"}, 0x04, 2, 0},
   };
   Add(items);
   ASSERT_TRUE(db_.ExportCsv(folder_ / "round.csv"));
@@ -311,8 +325,12 @@ TEST_F(CsvExchange, ExportThenImportRestoresTheMetadata) {
     db_.SetRecord(i, r);
   }
   ASSERT_TRUE(db_.ImportCsv(folder_ / "round.csv", nullptr));
-  for (const Item& item : items) {
+  for (Item item : items) {
     SCOPED_TRACE(item.path);
+    if (std::string(item.path) == "/p/lines.jpg") {
+      item.title = "two  lines ";
+      item.keywords = {"x_y", "z"};
+    }
     const DbRecord r = At(item.path);
     EXPECT_EQ(r.m_Title, item.title);
     EXPECT_EQ(r.m_Keywords, item.keywords);

@@ -266,6 +266,61 @@ TEST(FolderWalk, LinksLoopsAndUnreadableFoldersDoNotStopIt) {
   EXPECT_EQ(PathsOf(c), expected);
 }
 
+// Permissions as an ordinary user meets them: root reads every folder, so
+// under root the walk runs with the effective user "nobody" for the scope.
+class AsOrdinaryUser {
+ public:
+  AsOrdinaryUser() : switched_(geteuid() == 0 && seteuid(65534) == 0) {}
+  ~AsOrdinaryUser() {
+    if (switched_) EXPECT_EQ(seteuid(0), 0);
+  }
+  AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+  AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+ private:
+  bool switched_;
+};
+
+TEST(FolderWalk, NotesWhatItCouldNotTakeForItsCaller) {
+  TempFolder root;
+  ASSERT_EQ(chmod(root.path().c_str(), 0755), 0);
+  MakeFile(root, "ok/a.jpg");
+  MakeFile(root, "ok/locked/b.jpg");             // a folder that cannot be listed
+  MakeFile(root, "ok/unsearchable/c.jpg");       // listed, but no file in it can be looked at
+  MakeFile(root, "ok/unsearchable/d.txt");       // not on the list: not counted
+  ASSERT_EQ(symlink("/nonexistent/x.jpg", (root / "ok/dangling.jpg").c_str()), 0);  // not there
+  ASSERT_EQ(chmod((root / "ok/locked").c_str(), 0), 0);
+  ASSERT_EQ(chmod((root / "ok/unsearchable").c_str(), 0644), 0);
+
+  CFileListCollector c;
+  {
+    AsOrdinaryUser user;
+    c.CollectFolders(root / "ok/," + root / "gone/," + root / "ok/a.jpg/", nullptr);
+  }
+  EXPECT_EQ(PathsOf(c), std::vector<std::string>{root / "ok/a.jpg"});
+  EXPECT_EQ(c.MissingPaths(), (std::vector<std::string>{root / "gone/", root / "ok/a.jpg/"}));
+  EXPECT_EQ(c.UnreadableFolders(), 1);
+  EXPECT_EQ(c.UnreadableFiles(), 1);
+
+  {
+    AsOrdinaryUser user;
+    c.CollectPaths({root / "gone.jpg", root / "ok/unsearchable/c.jpg", root / "ok/locked",
+                    root / "ok/a.jpg"},
+                   nullptr);
+  }
+  EXPECT_EQ(PathsOf(c), std::vector<std::string>{root / "ok/a.jpg"});
+  EXPECT_EQ(c.MissingPaths(), std::vector<std::string>{root / "gone.jpg"});
+  EXPECT_EQ(c.UnreadableFolders(), 1);
+  EXPECT_EQ(c.UnreadableFiles(), 1);
+
+  // Each collecting call starts its notes afresh.
+  c.CollectPaths({root / "ok/a.jpg"}, nullptr);
+  EXPECT_TRUE(c.MissingPaths().empty());
+  EXPECT_EQ(c.UnreadableFolders() + c.UnreadableFiles(), 0);
+  chmod((root / "ok/locked").c_str(), 0755);
+  chmod((root / "ok/unsearchable").c_str(), 0755);
+}
+
 TEST(FolderWalk, FolderTextPiecesWalkOnlyWhatTheyName) {
   TempFolder a, b, here;
   MakeFile(a, "1.jpg");

@@ -680,6 +680,37 @@ TEST_F(PictureImport, MissingPathsAreSkippedAndTheOthersImported) {
   EXPECT_EQ(db_.GetRecordCount(), 1);
 }
 
+// A failed load is named while the run goes on, then counted in the last
+// phase's text, which a path import that kept its dialog hidden still shows.
+TEST_F(PictureImport, FilesThatCouldNotBeReadAreCountedInTheLastPhase) {
+  WriteFile(Pic("a.jpg"), Encoded(MakePicture(200, 150, 1), codecs::kTypeJpeg), kDay1);
+  WriteFile(Pic("damaged.jpg"), Bytes{0xFF, 0xD8, 0xFF, 0xDB, 0, 4, 1, 2}, kDay1);
+  {
+    RecordingDialog dialog;
+    CImageImport import(db_, settings_);
+    const ImportResult result =
+        import.ImageAddPaths({pictures_ / "gone/", Pic("a.jpg"), Pic("damaged.jpg")}, &dialog);
+    EXPECT_EQ(result.m_Stored, 1);
+    EXPECT_EQ(result.FilesNotRead(), 1);
+    EXPECT_EQ(result.m_MissingPaths, std::vector<std::string>{pictures_ / "gone/"});
+    EXPECT_TRUE(dialog.AnyTextOf(kImportFileText, shell::Msg(62101)));
+    ASSERT_FALSE(dialog.TextsOf(kImportPhase3Text).empty());
+    EXPECT_EQ(dialog.TextsOf(kImportPhase3Text).back(), shell::FormatMsg(62290, 1, 0));
+    EXPECT_EQ(dialog.shows, 1);
+  }
+  {
+    // Nothing left to read: the run says nothing of the kind.
+    ::unlink(Pic("damaged.jpg").c_str());
+    WriteFile(Pic("b.jpg"), Encoded(MakePicture(200, 150, 2), codecs::kTypeJpeg), kDay1);
+    RecordingDialog dialog;
+    CImageImport import(db_, settings_);
+    const ImportResult result = import.ImageAddPaths({Pic("b.jpg")}, &dialog);
+    EXPECT_FALSE(result.SomethingNotRead());
+    ASSERT_FALSE(dialog.TextsOf(kImportPhase3Text).empty());
+    EXPECT_NE(dialog.TextsOf(kImportPhase3Text).back(), shell::FormatMsg(62290, 0, 0));
+  }
+}
+
 TEST_F(PictureImport, PathNamedTwiceGivesOneRecord) {
   WriteFile(Pic("a.jpg"), Encoded(MakePicture(200, 150, 1), codecs::kTypeJpeg), kDay1);
   CImageImport import(db_, settings_);

@@ -23,6 +23,7 @@
 #include "catalog/long_operation.h"
 #include "catalog/picture_db.h"
 #include "imaging/kit_image.h"
+#include "platform/absolute_path.h"
 #include "platform/dialogs.h"
 #include "platform/handoff_list.h"
 #include "platform/scoped_tz.h"
@@ -67,6 +68,25 @@ std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// The process works in `folder` for the scope, as a program started there.
+class InFolder {
+ public:
+  explicit InFolder(const std::string& folder) {
+    char* cwd = ::getcwd(nullptr, 0);
+    if (cwd != nullptr) old_ = cwd;
+    std::free(cwd);
+    EXPECT_EQ(::chdir(folder.c_str()), 0) << folder;
+  }
+  ~InFolder() {
+    if (!old_.empty()) EXPECT_EQ(::chdir(old_.c_str()), 0);
+  }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  std::string old_;
+};
 
 // A status line and message pump that tests can script: a hook on each status
 // text and on each pump (whose answer asks the run to stop).
@@ -630,6 +650,81 @@ TEST_F(ImportEntryTest, HeadlessFolderImportWalksTheTextAsStartDoes) {
   EXPECT_EQ(CataloguePaths(), expected);
 }
 
+// One file gets one record however it was named: relative to the folder the
+// program started in, with "." and ".." pieces or doubled separators, through
+// any way in. A link stays as named.
+TEST_F(ImportEntryTest, EveryWayInStoresAbsoluteNormalPaths) {
+  ASSERT_EQ(::mkdir(Pic("pics").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(Pic("src").c_str(), 0755), 0);
+  const std::vector<std::string> dropped = MakePictures("pics/dropped", 2);
+  ASSERT_EQ(::symlink(Pic("pics").c_str(), Pic("link").c_str()), 0);
+  shell::CHandoffList list(catalogue_.path(), "morvu");
+  host_.morvu = &list;
+  struct Case {
+    const char* way;
+    std::function<bool()> import;
+  };
+  const std::vector<Case> cases = {
+      {"command line, from a sibling folder",
+       [&] {
+         InFolder here(Pic("src"));
+         return entry_.ImportCommandLine({"../pics/dropped"});
+       }},
+      {"command line, from the folder above",
+       [&] {
+         InFolder here(Pic("pics"));
+         return entry_.ImportCommandLine({"./dropped/", "dropped//p1001.jpg"});
+       }},
+      {"drop", [&] { return entry_.OnDropFiles({Pic("src/../pics/./dropped//p1000.jpg")}); }},
+      {"hand-off list",
+       [&] {
+         list.Add(Pic("pics//dropped/./p1001.jpg"));
+         EXPECT_TRUE(list.Write());
+         entry_.CheckHandoffLists();
+         return !list.Exists();
+       }},
+      {"a tool's files", [&] { return entry_.ImportPaths({Pic("pics/dropped/../dropped/p1000.jpg")}, false); }},
+      {"the tree", [&] { return entry_.OnImportSubfolders(Pic("src/../pics/dropped/")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    ASSERT_TRUE(c.import());
+    EXPECT_EQ(CataloguePaths(), std::set<std::string>(dropped.begin(), dropped.end()));
+  }
+  // Through the link it is another name, kept as given.
+  ASSERT_TRUE(entry_.OnDropFiles({Pic("link/./dropped/p1000.jpg")}));
+  EXPECT_EQ(CataloguePaths().count(Pic("link/dropped/p1000.jpg")), 1u);
+  EXPECT_EQ(db_.GetRecordCount(), 3);
+}
+
+TEST_F(ImportEntryTest, AFolderThatIsNotThereIsReported) {
+  const std::vector<std::string> top = MakePictures("top", 1);
+  const auto reported = [&] {
+    std::vector<std::string> out;
+    for (const platform::MessageRequest& m : dialogs_.messages) out.push_back(m.text);
+    dialogs_.messages.clear();
+    return out;
+  };
+  {
+    InFolder here(pictures_.path());
+    ASSERT_TRUE(entry_.ImportCommandLine({"nowhere", top[0], "./gone/deeper/"}));
+  }
+  EXPECT_EQ(reported(), (std::vector<std::string>{shell::FormatMsg(62153, Pic("nowhere").c_str()),
+                                                  shell::FormatMsg(62153, Pic("gone/deeper/").c_str())}));
+  EXPECT_EQ(db_.GetRecordCount(), 1);
+
+  // In the import dialog: each missing top folder, the others imported.
+  const std::vector<std::string> more = MakePictures("more", 1, 10);
+  settings_.i_PlaceDir = Pic("nowhere/") + "," + Pic("more");
+  ASSERT_TRUE(entry_.OnImport(true));
+  EXPECT_EQ(reported(), std::vector<std::string>{shell::FormatMsg(62153, Pic("nowhere/").c_str())});
+  EXPECT_EQ(db_.GetRecordCount(), 2);
+
+  // A drop or a list names what exists now; what has gone since is passed over.
+  ASSERT_TRUE(entry_.OnDropFiles({Pic("vanished.jpg")}));
+  EXPECT_TRUE(reported().empty());
+}
+
 TEST(ImportFolderText, StartAppendsOneSeparatorAndDropsEmptyPieces) {
   struct Case {
     std::string text, walked;
@@ -656,6 +751,18 @@ TEST(ImportFolderText, StartAppendsOneSeparatorAndDropsEmptyPieces) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(FolderTextForStart(c.text), c.walked);
   }
+  // Each piece is made absolute and normal before it is walked or kept.
+  const std::string here = platform::CurrentFolder();
+  const std::vector<Case> untidy = {
+      {"/p/./a/../b//", "/p/b/"},
+      {"pics", here + "/pics/"},
+      {"/p/a/..,./x/", "/p/," + here + "/x/"},
+  };
+  for (const Case& c : untidy) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FolderTextForStart(c.text), c.walked);
+  }
+  EXPECT_EQ(ChosenFolderText("/home/u/./Pictures"), "/home/u/Pictures/");
   EXPECT_EQ(ChosenFolderText("/home/u/Pictures"), "/home/u/Pictures/");
   EXPECT_EQ(ChosenFolderText("/home/u/Pictures/"), "/home/u/Pictures/");
   EXPECT_EQ(ChosenFolderText("/"), "/");

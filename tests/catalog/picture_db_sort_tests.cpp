@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <random>
@@ -128,6 +129,15 @@ TEST(RecordOrders, PutRecordsInTheOrderOfTheirKeys) {
        [](CPictureDb& db) { return db.SortByOpenCountDirected(false); },
        catalog::kOrderOpenCount,
        {"(30,1)", "(10,1)", "(20,2)"}},
+      {"open count: a time before 1970 is the oldest among equal counts",
+       {{"(-86400,1)", TimeCount(-86400, 1)},
+        {"(30,1)", TimeCount(30, 1)},
+        {"(min,1)", TimeCount(INT32_MIN, 1)},
+        {"(-5,2)", TimeCount(-5, 2)},
+        {"(max,1)", TimeCount(INT32_MAX, 1)}},
+       [](CPictureDb& db) { return db.SortByOpenCount(); },
+       catalog::kOrderOpenCount,
+       {"(-5,2)", "(max,1)", "(30,1)", "(-86400,1)", "(min,1)"}},
       {"score ascending, negative scores first",
        {{"98304", [](DbRecord& r) { r.m_Score = 98304; }},
         {"0", [](DbRecord& r) { r.m_Score = 0; }},
@@ -154,6 +164,14 @@ TEST(RecordOrders, PutRecordsInTheOrderOfTheirKeys) {
        [](CPictureDb& db) { return db.SortByRating(false); },
        catalog::kOrderRating,
        {"0*", "3*new", "3*old", "5*new", "5*old"}},
+      {"rating: a time before 1970 is the oldest among equal ratings",
+       {{"2*-86400", TimeStars(-86400, 2)},
+        {"2*10", TimeStars(10, 2)},
+        {"2*-1", TimeStars(-1, 2)},
+        {"4*-100", TimeStars(-100, 4)}},
+       [](CPictureDb& db) { return db.SortByRating(true); },
+       catalog::kOrderRating,
+       {"4*-100", "2*10", "2*-1", "2*-86400"}},
       {"rating ignores the lock bit",
        {{"2*", TimeStars(10, 2)},
         {"1*locked", [](DbRecord& r) { r.SetRating(1), r.SetLocked(true); }}},

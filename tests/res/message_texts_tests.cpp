@@ -59,6 +59,7 @@ TEST_F(MessageTexts, ExactlyTheIdsWithoutTextAreEmpty) {
   EXPECT_EQ(loaded, 295);
   std::set<int> want = {62037, 62038};
   for (int id = 62287; id <= 62299; ++id) want.insert(id);
+  want.erase(62290);  // the import's count of what it could not read
   EXPECT_EQ(empty, want);
   for (int id = 62249; id <= 62253; ++id) EXPECT_FALSE(MessageStrings::IsLoadedId(id)) << id;
 }

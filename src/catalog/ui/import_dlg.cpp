@@ -124,7 +124,10 @@ CImportDlg::CImportDlg(wxWindow* parent)
   abort->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAbort(); });
   browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); });
   cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    if (!m_Running && !m_Started) EndWith(wxID_CANCEL);
+    if (m_Waiting)
+      EndWith(wxID_OK);
+    else if (!m_Running && !m_Started)
+      EndWith(wxID_CANCEL);
   });
   Bind(wxEVT_CLOSE_WINDOW, &CImportDlg::OnClose, this);
 }
@@ -183,10 +186,25 @@ int CImportDlg::RunPaths(ImportJob& job, const std::vector<std::string>& paths) 
     m_Running = false;
   }
   Busy(false);
+  if (WaitsForTheUser()) ShowModal();
   if (IsShown()) Hide();
   m_Job = nullptr;
   SetReturnCode(wxID_OK);
   return wxID_OK;
+}
+
+bool CImportDlg::WaitsForTheUser() {
+  if (m_Job == nullptr || !m_Job->m_Result.SomethingNotRead()) return false;
+  // The run has said in its last phase what it could not read: the dialog
+  // stays until the user has seen it, and Cancel becomes the way out.
+  m_Waiting = true;
+  platform::ui::EnableControl(FindWindow(kImportAbort), false);
+  if (wxWindow* cancel = FindWindow(kImportCancel)) {
+    cancel->SetLabel(Text(kImportCloseLabel));
+    platform::ui::EnableControl(cancel, true);
+    Layout();
+  }
+  return true;
 }
 
 void CImportDlg::EnableForRun() {
@@ -208,9 +226,10 @@ void CImportDlg::OnStart() {
     m_Running = false;
   }
   Busy(false);
-  // After a start the dialog always closes by itself, also after an abort.
   TransferDataFromWindow();
-  EndWith(wxID_OK);
+  // After a start the dialog closes by itself, also after an abort, unless
+  // the run could not read something: then the user closes it.
+  if (!WaitsForTheUser()) EndWith(wxID_OK);
 }
 
 void CImportDlg::OnAbort() { m_Abort = true; }
@@ -237,7 +256,10 @@ void CImportDlg::OnClose(wxCloseEvent& event) {
     if (event.CanVeto()) event.Veto();
     return;
   }
-  if (!m_Started) EndWith(wxID_CANCEL);
+  if (m_Waiting)
+    EndWith(wxID_OK);
+  else if (!m_Started)
+    EndWith(wxID_CANCEL);
 }
 
 void CImportDlg::EndWith(int code) { platform::ui::EndDialog(this, code); }

@@ -8,7 +8,10 @@
 //    hidden (every other window disabled meanwhile) until the run has
 //    something to add or renew, and closes by itself.
 // While an import runs the window cannot be closed: its close box and Escape
-// ask for an abort, as Abort does. Control ids are the wx window ids.
+// ask for an abort, as Abort does. A run that could not read some files or
+// folders says how many in its last phase; the dialog then stays (shown, if it
+// was hidden) until the user closes it with Cancel, labelled Close by then.
+// Control ids are the wx window ids.
 #pragma once
 
 #include <functional>
@@ -31,6 +34,8 @@ class CImportDlg : public wxDialog, public catalog::ImportDialog {
   // Resource ids under which the statics without an id keep their texts.
   static constexpr int kNotes = 65535;
   static constexpr int kPhaseCaptions = 65534;
+  // Resource id of the label Cancel takes while the dialog waits to be closed.
+  static constexpr int kImportCloseLabel = 1041;
 
   explicit CImportDlg(wxWindow* parent);
   ~CImportDlg() override;
@@ -78,6 +83,9 @@ class CImportDlg : public wxDialog, public catalog::ImportDialog {
 
  private:
   void EnableForRun();
+  // After a run that could not read something: Cancel (as Close) is the way
+  // out and the dialog waits. False when there is nothing to wait for.
+  bool WaitsForTheUser();
   void OnClose(wxCloseEvent& event);
   void EndWith(int code);
 
@@ -87,6 +95,7 @@ class CImportDlg : public wxDialog, public catalog::ImportDialog {
   catalog::ImportJob* m_Job = nullptr;
   bool m_Running = false;
   bool m_Started = false;
+  bool m_Waiting = false;  // the run is over; the user closes the dialog
   bool m_WaitCursor = false;
 };
 

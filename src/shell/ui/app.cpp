@@ -12,6 +12,7 @@
 #include <wx/snglinst.h>
 #include <wx/toolbar.h>
 
+#include "platform/absolute_path.h"
 #include "platform/dialogs.h"
 #include "platform/local_time.h"
 #include "platform/name_pattern.h"
@@ -52,15 +53,6 @@ void ReportAssert(const wxString& file, int line, const wxString& func, const wx
                   const wxString& msg) {
   std::fprintf(stderr, "%s(%d): check \"%s\" failed in %s: %s\n", file.utf8_str().data(), line,
                cond.utf8_str().data(), func.utf8_str().data(), msg.utf8_str().data());
-}
-
-// The current folder; empty when it cannot be told.
-std::string CurrentFolder() {
-  char* cwd = ::getcwd(nullptr, 0);
-  if (cwd == nullptr) return std::string();
-  std::string folder(cwd);
-  std::free(cwd);
-  return folder;
 }
 
 gboolean OnInstanceSocket(gint, GIOCondition, gpointer data) {
@@ -172,7 +164,7 @@ bool CPictureApp::HandOverToRunningInstance() {
     return true;
   }
   shell::WriteSecondStartList(platform::ProgramFolder(),
-                              shell::ArgumentsForHandoff(g_arguments, CurrentFolder()));
+                              shell::ArgumentsForHandoff(g_arguments, platform::CurrentFolder()));
   std::string token = EnvText("XDG_ACTIVATION_TOKEN");
   if (token.empty()) token = EnvText("DESKTOP_STARTUP_ID");
   shell::SendInstanceRequest(socket, shell::RaiseRequest(token), kAnswerTimeoutMs);

@@ -39,6 +39,8 @@ constexpr int kCmdDetailReport = 32953;
 constexpr int kCmdXmlImport = 33014;
 constexpr int kCmdXmlExport = 33015;
 
+constexpr int kMsgLastOpSeconds = 62053;
+constexpr int kStrIdle = 57345;
 constexpr int kMsgCannotCreateDb = 62082;
 constexpr int kMsgCannotConnectDb = 62083;
 
@@ -203,7 +205,7 @@ shell::CommandViewState CPictureView::CommandState() const {
 void CPictureView::StartupOpen(const std::vector<std::string>& command_line) {
   if (m_NEXT_AUTORUN) OnImport(true);
   m_SavedCamera = m_Camera;
-  // The command line: one path per argument, as given.
+  // The command line: one path per argument, made absolute by the entry.
   m_CommandLineImport = 1;
   m_ImportEntry.ImportCommandLine(command_line);
   m_CommandLineImport = 0;
@@ -296,7 +298,8 @@ void CPictureView::ImportEnded(const catalog::ImportResult& result) {
 }
 
 void CPictureView::RefreshAfterImport() {
-  UpdateCountStatus();
+  // The run's progress texts are done with.
+  UpdateStatusLine();
   Refresh(false);
 }
 
@@ -325,6 +328,12 @@ void CPictureView::SetStatusText(const std::string& text) {
     mode_name += platform::Format("(%d)", m_ShownCount);
   m_Host->SetStatusPane(mode_name, 1);
   UpdateCountStatus();
+}
+
+void CPictureView::UpdateStatusLine() {
+  std::string text;
+  if (m_LastOpSeconds > 0) text = shell::FormatMsg(kMsgLastOpSeconds, m_LastOpSeconds);
+  SetStatusText(text + shell::Res().String(kStrIdle));
 }
 
 void CPictureView::UpdateCountStatus() {

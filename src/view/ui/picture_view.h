@@ -12,7 +12,7 @@
 //    catalogue's case every later step still runs.
 //  - StartupOpen: the start-up actions that import: the saved folders when the
 //    import-at-next-start setting is on, the command-line paths (one per
-//    argument, as given), then both hand-off lists.
+//    argument, made absolute against the current folder), then both hand-off lists.
 //  - TearDown (run by the destructor at the latest): the CSV backup, the
 //    catalogue closed, the camera place and the settings saved, the lists
 //    dropped. The window is still alive then.
@@ -87,6 +87,9 @@ class CPictureView : public wxWindow, public ViewSettings, private catalog::Impo
   void SetStatusText(const std::string& text);
   // Pane 2 alone.
   void UpdateCountStatus();
+  // The status line at rest, as after an import: the time the last long
+  // operation took (when there is one), then the idle text.
+  void UpdateStatusLine();
 
   // ---- imports ----------------------------------------------------------------
   // The import command (32772) and the import at start (auto_start).

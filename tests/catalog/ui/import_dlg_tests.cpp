@@ -19,6 +19,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include "catalog/picture_db.h"
 #include "catalog/ui/dialog_controls.h"
@@ -266,6 +267,71 @@ TEST_F(ImportDialog130, PathImportStaysHiddenUntilItHasThumbnailsToMake) {
     EXPECT_EQ(dlg.shows, 1);
     EXPECT_EQ(dlg.previews, 1);
     EXPECT_EQ(db_.GetRecordCount(), 9);
+  }
+}
+
+// Runs `act` on the dialog once it waits in its own modal loop (a timer, as
+// the run's own pumps let no timer through).
+class WhenModal : public wxTimer {
+ public:
+  WhenModal(CImportDlg& dlg, std::function<void()> act) : dlg_(dlg), act_(std::move(act)) {
+    Start(20);
+  }
+  void Notify() override {
+    if (!dlg_.IsModal()) return;
+    Stop();
+    act_();
+  }
+
+ private:
+  CImportDlg& dlg_;
+  std::function<void()> act_;
+};
+
+// A run that could not read something says how many in its last phase and
+// waits for the user to close it (Cancel, labelled Close), hidden or not.
+TEST_F(ImportDialog130, ARunThatCouldNotReadSomethingWaitsToBeClosed) {
+  WriteBytes(Pic("top/damaged.jpg"), Bytes{0xFF, 0xD8, 0xFF, 0xDB, 0, 4, 1, 2});
+  const std::string close = shell::Res().DialogText(130, CImportDlg::kImportCloseLabel);
+  ASSERT_FALSE(close.empty());
+  struct Seen {
+    std::string phase3, cancel_label;
+    bool cancel_enabled = false, abort_enabled = true;
+  };
+  const auto look = [&](CImportDlg& dlg, Seen& seen) {
+    seen.phase3 = Label(&dlg, kImportPhase3Text);
+    seen.cancel_label = Label(&dlg, kImportCancel);
+    seen.cancel_enabled = Enabled(&dlg, kImportCancel);
+    seen.abort_enabled = Enabled(&dlg, kImportAbort);
+    Press(&dlg, kImportCancel);
+  };
+  {
+    WatchedImportDlg dlg(nullptr);
+    Seen seen;
+    WhenModal when(dlg, [&] { look(dlg, seen); });
+    EXPECT_EQ(dlg.RunPaths(job_, {Pic("top")}), wxID_OK);
+    EXPECT_EQ(seen.phase3, shell::FormatMsg(62290, 1, 0));
+    EXPECT_EQ(seen.cancel_label, close);
+    EXPECT_TRUE(seen.cancel_enabled);
+    EXPECT_FALSE(seen.abort_enabled);
+    EXPECT_FALSE(dlg.IsShown());
+    EXPECT_EQ(db_.GetRecordCount(), 8);
+  }
+  {
+    // The folder import: Start, the run, then the same wait; it still ends with OK.
+    // The damaged file has no record yet: it is tried, and fails, again.
+    ImportJob job = job_;
+    CImportDlg dlg(nullptr);
+    dlg.m_Folders = Pic("top/");
+    Seen seen;
+    dlg.CallAfter([&] {
+      Press(&dlg, kImportStart);
+      look(dlg, seen);
+    });
+    EXPECT_EQ(dlg.RunFolders(job, false), wxID_OK);
+    EXPECT_EQ(seen.phase3, shell::FormatMsg(62290, 1, 0));
+    EXPECT_EQ(seen.cancel_label, close);
+    EXPECT_EQ(job.m_Result.m_Failed, 1);
   }
 }
 

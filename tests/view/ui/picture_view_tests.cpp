@@ -249,4 +249,22 @@ TEST_F(PictureViewTest, TheStatusLineNamesTheModeAndItsCounts) {
   }
 }
 
+// The status line does not stay on the run's last progress text: after an
+// import it shows how long the thumbnails took, then the idle text.
+TEST_F(PictureViewTest, AfterAnImportTheStatusLineIsAtRestAgain) {
+  ASSERT_TRUE(CreateView());
+  pics_.Write("a.bmp", Bmp(1));
+  const std::string idle = shell::Res().String(57345);
+  ASSERT_FALSE(idle.empty());
+  ASSERT_TRUE(view_->ImportPaths({pics_ / "a.bmp"}, false));
+  ASSERT_GT(view_->m_LastOpSeconds, 0.0);
+  const std::string at_rest = shell::FormatMsg(62053, view_->m_LastOpSeconds) + idle;
+  EXPECT_EQ(host_.panes[0], at_rest);
+  EXPECT_EQ(host_.panes[2], "0/1");
+  // A run with nothing to make ends after its look-up, and still at rest.
+  ASSERT_TRUE(view_->ImportPaths({pics_ / "a.bmp"}, false));
+  EXPECT_NE(host_.panes[0], shell::Msg(62091));
+  EXPECT_EQ(host_.panes[0], at_rest);
+}
+
 }  // namespace
