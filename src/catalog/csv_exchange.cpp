@@ -313,6 +313,7 @@ int SplitCsvLine(std::string_view line, std::vector<std::string>& out) {
 bool CPictureDb::ExportCsv(const std::string& path) {
   if (!m_Connected) return false;
   BusyScope busy(m_Progress);
+  BlockErrorBatch batch(*this);
   RestorePaths();
   TextFileWriter writer;
   if (!writer.Open(path)) return false;
@@ -342,6 +343,7 @@ bool CPictureDb::ImportCsv(const std::string& path, platform::ProgressSink* prog
   if (!progress) progress = m_Progress;
   if (!m_Connected) return false;
   BusyScope busy(progress);
+  BlockErrorBatch batch(*this);
   RestorePaths();
   Flush();
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rbe"));

@@ -29,6 +29,11 @@ inline constexpr std::int32_t SCORE_NOT_SIMILAR = 195840;
 inline constexpr std::uint8_t kBaseTextureLevel = 6;
 inline constexpr std::uint8_t kNoAtlasCell = 255;
 
+// m_DataPos of a record whose block is gone (found outside the data file or
+// without its mark): it points at nothing, so no new block can be taken for
+// its own, and the next import of its file makes its thumbnail again.
+inline constexpr std::uint64_t kNoBlock = ~std::uint64_t{0};
+
 // 48 counts: hue 0-15, saturation 16-31, lightness 32-47. A first count of
 // 0xFFFF means "not computed"; a fresh histogram holds 0xFFFF in every count so
 // that what is written for it is always the same.
@@ -112,6 +117,7 @@ class DbRecord : public DbIndexRecord {
   // Stars are clamped to 0..5; the lock bit and the upper bits are kept.
   void SetRating(int stars);
   bool IsNote() const { return m_Kind == kKindNote; }
+  bool HasBlock() const { return m_DataPos != kNoBlock; }
 };
 
 // Seconds for a place on the time axis given in days: days x 86400, truncated

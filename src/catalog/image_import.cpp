@@ -307,7 +307,8 @@ void CImageImport::ClassifyEntries(std::vector<FileListEntry>& entries, ImportRe
     if (k < 0 || !m_Db.GetRecord(k, record)) {
       e.m_ImportState = kImportNew;
       ++result.m_New;
-    } else if (!remake && record.m_Time == e.StoredTime() && record.m_FileSize == e.StoredSize()) {
+    } else if (!remake && record.HasBlock() && record.m_Time == e.StoredTime() &&
+               record.m_FileSize == e.StoredSize()) {
       ++result.m_Unchanged;
       if (m_CommandLineImport) {
         result.m_LastImportX = record.m_Time / 86400.0 + static_cast<double>(record.m_OffsetX);

@@ -75,6 +75,7 @@ std::vector<LostFileEntry> FindLostFiles(CPictureDb& db, platform::ProgressSink*
   const int n = db.GetRecordCount();
   std::vector<LostFileEntry> lost;
   if (present != nullptr) present->assign(static_cast<std::size_t>(n), false);
+  BlockErrorBatch batch(db);
   std::string path;
   for (int i = 0; i < n; ++i) {
     if (db.Records()[static_cast<std::size_t>(i)].IsNote()) continue;

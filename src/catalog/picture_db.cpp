@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <utility>
 
 #include "catalog/data_block.h"
 #include "catalog/save_set.h"
@@ -81,6 +82,16 @@ std::int64_t FileSize(const std::string& path) {
   return static_cast<std::int64_t>(st.st_size);
 }
 
+// Copies a damaged file beside itself before anything changes it; the line
+// that says where the copy is (or that none could be made).
+std::string KeepDamagedCopy(const std::string& path) {
+  const std::string copy = path + kDamagedSuffix;
+  if (platform::CopyFileKeepTime(path, copy, true) == platform::FileOpResult::kOk) {
+    return shell::FormatMsg(kMsgCopyKept, copy.c_str());
+  }
+  return shell::Msg(kMsgCopyNotKept);
+}
+
 }  // namespace
 
 CPictureDb::CPictureDb() { ResetThumbnailSlots(); }
@@ -92,14 +103,40 @@ CPictureDb::~CPictureDb() {
 }
 
 void CPictureDb::SetFolder(const std::string& folder) {
+  m_ReadOnlyReported = false;
   m_Folder = folder;
   if (m_Folder.empty()) m_Folder = "./";
   if (m_Folder.back() != '/') m_Folder += '/';
 }
 
+bool CPictureDb::CheckFolderWritable() {
+  if (access(m_Folder.c_str(), W_OK | X_OK) == 0) return true;
+  // A missing folder fails later, with the message of what could not be read.
+  if (errno != EACCES && errno != EROFS && errno != EPERM) return true;
+  if (!m_ReadOnlyReported) Say(shell::FormatMsg(kMsgFolderReadOnly, m_Folder.c_str()));
+  m_ReadOnlyReported = true;
+  return false;
+}
+
+RecoverResult CPictureDb::RecoverSaves() {
+  bool kept_aside = false;
+  const RecoverResult result = RecoverFileSet(m_Folder, &kept_aside);
+  if (result == RecoverResult::kRejected) {
+    const std::string marker = m_Folder + kCommitMarkerName;
+    Say(shell::FormatMsg(kMsgMarkerRejected, marker.c_str()) + "\n" +
+        (kept_aside ? shell::FormatMsg(kMsgCopyKept, (m_Folder + RejectedMarkerName()).c_str())
+                    : shell::Msg(kMsgCopyNotKept)));
+  }
+  return result;
+}
+
 bool CPictureDb::CreateFiles() {
-  // A half-done save decides which files are there.
-  RecoverFileSet(m_Folder);
+  // Nothing is touched in a folder that cannot be written.
+  if (!CheckFolderWritable()) return false;
+  // A half-done save decides which files are there; then what a killed write
+  // of the program left behind goes.
+  RecoverSaves();
+  RemoveLeftoverTemporaries(m_Folder);
   const std::string index_path = IndexPath();
   const std::string data_path = m_Folder + kDataFileName;
   const bool have_index = platform::FileExists(index_path);
@@ -150,7 +187,8 @@ bool CPictureDb::Connect() {
   m_RejectedFiles.clear();
   m_IndexHeader = DbFileHeader::NewIndex();
 
-  if (RecoverFileSet(m_Folder) == RecoverResult::kFailed) {
+  if (!CheckFolderWritable()) return false;
+  if (RecoverSaves() == RecoverResult::kFailed) {
     Say("Connect Error1\nThe last save of the catalogue in\n" + m_Folder +
         "\ncould not be finished. Nothing was changed.");
     return false;
@@ -194,10 +232,7 @@ bool CPictureDb::Connect() {
         "\nRequired:" + kIndexMagic);
     return false;
   }
-  const bool loaded = ConnectFromIndexBytes(ReadBytes());
-  if (loaded) ReadSideFiles();
-  FreeReadBuffer();
-  if (!loaded) {
+  if (!ConnectFromIndexBytes(ReadBytes())) {
     FreeAllRecords();
     return false;
   }
@@ -206,6 +241,10 @@ bool CPictureDb::Connect() {
     FreeAllRecords();
     return false;
   }
+  // The blocks first: the file-name file is checked against their paths.
+  CheckDataFile();
+  ReadSideFiles();
+  FreeReadBuffer();
   m_Connected = true;
   m_ResortFlag = true;
   return true;
@@ -223,20 +262,15 @@ bool CPictureDb::ConnectFromIndexBytes(std::span<const std::uint8_t> bytes) {
         "\nRequired:" + kIndexMagic);
     return false;
   }
-  // Bound the count by the bytes really there.
-  const std::size_t room = (bytes.size() - header.m_HeaderSize) / kIndexRecordSize;
-  const std::size_t count = std::min<std::size_t>(header.m_Count, room);
-  if (count < header.m_Count) {
-    // Keep the damaged file before the next save replaces it; the records it
-    // does hold are loaded.
-    const std::string copy = IndexPath() + kDamagedSuffix;
-    const bool kept =
-        platform::CopyFileKeepTime(IndexPath(), copy, true) == platform::FileOpResult::kOk;
-    Say(platform::Format("The catalogue index is damaged: it announces %u records but holds %zu.\n"
-                         "The records it holds were loaded.",
-                         header.m_Count, count) +
-        (kept ? "\nA copy of the damaged index was kept as\n" + copy
-              : std::string("\nA copy of the damaged index could not be kept.")));
+  // The count must agree with the file's length. When it does not, the whole
+  // records the file holds are loaded, whichever of the two is larger, and a
+  // copy of the file is kept before the next save replaces it.
+  const std::size_t held = bytes.size() - header.m_HeaderSize;
+  const std::size_t count = held / kIndexRecordSize;
+  if (held != std::size_t{header.m_Count} * kIndexRecordSize) {
+    Say(shell::FormatMsg(kMsgIndexDamaged, IndexPath().c_str(), header.m_Count,
+                         static_cast<unsigned>(count)) +
+        "\n" + KeepDamagedCopy(IndexPath()));
   }
   m_IndexHeader = header;
   m_SideFileCount = header.m_Count;
@@ -261,9 +295,48 @@ void CPictureDb::ReadSideFiles() {
   if (!m_RejectedFiles.empty()) {
     std::string list;
     for (const std::string& name : m_RejectedFiles) list += "\n" + name;
-    Say("These catalogue files do not belong to the index and were not read:" + list +
-        "\nA copy of each was kept under its name followed by \"" + kRejectedSuffix + "\".");
+    Say(shell::FormatMsg(kMsgSideFilesRejected, list.c_str()));
   }
+}
+
+void CPictureDb::CheckDataFile() {
+  struct stat st;
+  if (m_DataFile < 0 || fstat(m_DataFile, &st) != 0) return;
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  std::array<std::uint8_t, kFileHeaderSize> head{};
+  DbFileHeader header;
+  const bool header_ok = ReadAt(0, head.data(), head.size()) == static_cast<long long>(head.size()) &&
+                         DecodeFileHeader(head, header) && header.Magic() == FileMagic::kData;
+  // The marks are read in file order; the positions are sorted as a compact
+  // copy, not through the records.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
+  order.reserve(m_Records.size());
+  for (std::size_t i = 0; i < m_Records.size(); ++i) {
+    if (m_Records[i].HasBlock()) order.emplace_back(m_Records[i].m_DataPos, static_cast<std::uint32_t>(i));
+  }
+  std::sort(order.begin(), order.end());
+  int lost = 0;
+  for (const auto& [pos, i] : order) {
+    DbRecord& r = m_Records[i];
+    const bool inside = pos >= kFileHeaderSize && pos % kBlockAlign == 0 && pos <= size &&
+                        size - pos >= kCarrierHeaderSize + r.m_DataLength;
+    std::array<std::uint8_t, 2> mark{};
+    if (inside && ReadAt(pos, mark.data(), mark.size()) == 2 && mark[0] == 'D' && mark[1] == 'A') {
+      continue;
+    }
+    r.m_DataPos = kNoBlock;
+    ++lost;
+  }
+  if (header_ok && lost == 0) return;
+  std::string text = shell::FormatMsg(kMsgDataFileDamaged, m_DataPath.c_str());
+  if (lost > 0) text += "\n" + shell::FormatMsg(kMsgThumbnailsLost, lost, GetRecordCount());
+  text += "\n" + KeepDamagedCopy(m_DataPath);
+  if (!header_ok) {
+    // New blocks go after a whole header, never where it was.
+    const std::vector<std::uint8_t> fresh = EmptyDataFile();
+    WriteAt(0, fresh.data(), fresh.size());
+  }
+  Say(text);
 }
 
 bool CPictureDb::DoConver1to2(const std::string& index_path) {
@@ -349,6 +422,7 @@ bool CPictureDb::CommitFileSet(const std::vector<DbRecord>& records,
 
 bool CPictureDb::Flush() {
   if (!m_Connected) return false;
+  BlockErrorBatch batch(*this);
   if (!SaveIndex()) {
     Warn(shell::Msg(62246));
     return false;
@@ -378,6 +452,7 @@ bool CPictureDb::ResetDataFile() {
 
 bool CPictureDb::Close() {
   if (!m_Connected) return false;
+  BlockErrorBatch batch(*this);
   RestorePaths();
   if (IsPathOrderStale()) SortByPathFillingPaths(nullptr);
   m_SortOrder = kOrderPath;

@@ -31,6 +31,7 @@ namespace catalog {
 
 class SaveSet;
 struct PictureDbTestAccess;
+enum class RecoverResult;
 
 // Side-file names, in the catalogue folder.
 inline constexpr char kKeywordFileName[] = "morvu_kwd.dat";
@@ -39,8 +40,19 @@ inline constexpr char kTitleFileName[] = "morvu_ttl.dat";
 inline constexpr char kColourFileName[] = "morvu_col.dat";
 // A rejected side file is kept under its name followed by this (one copy).
 inline constexpr char kRejectedSuffix[] = ".rejected";
-// A copy of an index that announced more records than it held.
+// A copy of a damaged index or data file, kept before anything is changed.
 inline constexpr char kDamagedSuffix[] = ".damaged";
+
+// Messages about the catalogue's own files (ids of the message table).
+inline constexpr int kMsgIndexDamaged = 62291;        // path, records announced, records held
+inline constexpr int kMsgDataFileDamaged = 62292;     // path
+inline constexpr int kMsgThumbnailsLost = 62293;      // records without a block, records
+inline constexpr int kMsgCopyKept = 62294;            // path of the copy
+inline constexpr int kMsgCopyNotKept = 62295;
+inline constexpr int kMsgMarkerRejected = 62296;      // path of the marker
+inline constexpr int kMsgFolderReadOnly = 62297;      // folder
+inline constexpr int kMsgSideFilesRejected = 62298;   // the names, each after a line break
+inline constexpr int kMsgMoreBlockErrors = 62299;     // errors not shown
 
 // Sort order ids (m_SortOrder).
 enum SortOrderId : int {
@@ -286,7 +298,18 @@ class CPictureDb {
   friend struct PictureDbTestAccess;
   friend class CompactionRun;  // compaction.cpp: the compaction phase by phase
 
+  friend class BlockErrorBatch;
+
   // picture_db.cpp
+  // Finishes or rejects a half-done save (saying which marker was rejected).
+  RecoverResult RecoverSaves();
+  // False, after saying so once per folder, when the folder cannot be written.
+  bool CheckFolderWritable();
+  // Checks the open data file's header and that every record's block lies
+  // inside it with its mark. A record whose block is gone gets kNoBlock; on any
+  // damage a copy is kept and a missing header is written again, so that new
+  // blocks never land where it was.
+  void CheckDataFile();
   bool OpenDataFile();
   void CloseDataFile();
   void FreeAllRecords();
@@ -306,8 +329,8 @@ class CPictureDb {
   long long WriteAt(std::uint64_t pos, const void* bytes, std::size_t size);
   bool ReadBlockHeader(int index, DbCarrierHeader& out);
   bool RewriteHeaderPath(int index, const std::string& path);
-  // Block-error messages: inside a batch only the first is shown and the rest
-  // are counted and reported once at the end.
+  // Block-error messages: inside a batch (batches nest) the first is kept and
+  // shown once at the end of the outermost batch, with the count of the rest.
   void ReportBlockError(const std::string& text);
   void BeginErrorBatch();
   void EndErrorBatch();
@@ -317,6 +340,10 @@ class CPictureDb {
   // side_files.cpp
   // Copies a refused side file aside and remembers its name for one message.
   void KeepRejected(const std::string& name);
+  // The file-name file just read against the paths in a sample of the blocks
+  // (a file of another catalogue with the same count would make every path
+  // wrong). True unless most of the paths checked disagree.
+  bool PathsMatchBlocks() const;
   // Reads a whole file into m_ReadBuffer, which is reused from file to file
   // while connecting; false when the file is missing or unreadable. The
   // buffer grows (without keeping or zeroing its bytes) only for a larger file.
@@ -355,13 +382,28 @@ class CPictureDb {
   std::function<std::int64_t()> m_Clock;
   int m_ErrorBatchDepth = 0;
   int m_BatchedErrors = 0;
-  bool m_BatchShownOne = false;
+  std::string m_BatchFirstError;
+  // The read-only folder was reported (once per folder: CreateFiles, then Connect).
+  bool m_ReadOnlyReported = false;
 
   // picture_db_sort.cpp: one sort request under the skip rule, and the
   // direction the directed orders were last sorted in (asking for the other
   // direction sorts again even while the order id is current).
   bool RequestOrder(int id, bool largest_first, bool skips);
   bool m_SortLargestFirst = true;
+};
+
+// Groups the block errors of one operation into one message: the first error,
+// shown when the outermost batch ends, with the count of the others.
+class BlockErrorBatch {
+ public:
+  explicit BlockErrorBatch(CPictureDb& db) : db_(db) { db_.BeginErrorBatch(); }
+  ~BlockErrorBatch() { db_.EndErrorBatch(); }
+  BlockErrorBatch(const BlockErrorBatch&) = delete;
+  BlockErrorBatch& operator=(const BlockErrorBatch&) = delete;
+
+ private:
+  CPictureDb& db_;
 };
 
 }  // namespace catalog

@@ -14,6 +14,7 @@
 #include <new>
 
 #include "catalog/data_block.h"
+#include "catalog/index_file.h"
 #include "catalog/picture_db.h"
 #include "imaging/jpeg_comment.h"
 #include "platform/dialogs.h"
@@ -91,6 +92,8 @@ bool CPictureDb::AddData(const std::string& path, std::span<const std::uint8_t> 
   struct stat st;
   if (fstat(m_DataFile, &st) != 0) return false;
   const auto file_end = static_cast<std::uint64_t>(st.st_size);
+  // Never a block where the file's header belongs (Connect writes a lost one again).
+  if (file_end < kFileHeaderSize) return false;
   const DbCarrierHeader header = MakeCarrierHeader(record, path, source_width, source_height,
                                                    thumb_width, thumb_height);
   std::optional<BlockAppend> block = MakeBlockAppend(file_end, header, payload);
@@ -195,7 +198,8 @@ bool CPictureDb::AttachPixels(int index, std::uint8_t* pixels, std::uint8_t leve
 bool CPictureDb::IsFileUnchanged(int index, std::int32_t time, std::uint32_t size) const {
   if (!IsValidIndex(index)) return false;
   const DbRecord& r = m_Records[static_cast<std::size_t>(index)];
-  return r.m_Time == time && r.m_FileSize == size;
+  // A record whose block is gone needs its thumbnail made again.
+  return r.m_Time == time && r.m_FileSize == size && r.HasBlock();
 }
 
 // ---- blocks -----------------------------------------------------------------
@@ -238,11 +242,10 @@ long long CPictureDb::WriteAt(std::uint64_t pos, const void* bytes, std::size_t 
 
 void CPictureDb::ReportBlockError(const std::string& text) {
   if (m_ErrorBatchDepth > 0) {
-    if (m_BatchShownOne) {
-      ++m_BatchedErrors;
-      return;
-    }
-    m_BatchShownOne = true;
+    // One box per operation: the first error, shown at its end with the count
+    // of the rest.
+    if (m_BatchedErrors++ == 0) m_BatchFirstError = text;
+    return;
   }
   platform::ShowMessage(text, platform::MsgIcon::kNone);
 }
@@ -250,19 +253,19 @@ void CPictureDb::ReportBlockError(const std::string& text) {
 void CPictureDb::BeginErrorBatch() {
   if (m_ErrorBatchDepth++ == 0) {
     m_BatchedErrors = 0;
-    m_BatchShownOne = false;
+    m_BatchFirstError.clear();
   }
 }
 
 void CPictureDb::EndErrorBatch() {
   if (m_ErrorBatchDepth == 0 || --m_ErrorBatchDepth > 0) return;
   if (m_BatchedErrors > 0) {
-    platform::ShowMessage(
-        platform::Format("%d more errors of the same kind were not shown.", m_BatchedErrors),
-        platform::MsgIcon::kNone);
+    std::string text = m_BatchFirstError;
+    if (m_BatchedErrors > 1) text += "\n\n" + shell::FormatMsg(kMsgMoreBlockErrors, m_BatchedErrors - 1);
+    platform::ShowMessage(text, platform::MsgIcon::kNone);
   }
   m_BatchedErrors = 0;
-  m_BatchShownOne = false;
+  m_BatchFirstError.clear();
 }
 
 bool CPictureDb::GetData(int index, void* buffer, std::size_t size) {
@@ -272,6 +275,7 @@ bool CPictureDb::GetData(int index, void* buffer, std::size_t size) {
     return false;
   }
   const DbRecord& r = m_Records[static_cast<std::size_t>(index)];
+  if (!r.HasBlock()) return false;  // said once, when the catalogue was opened
   const std::size_t want = std::min(size, kCarrierHeaderSize + r.m_DataLength);
   const long long got = ReadAt(r.m_DataPos, buffer, want);
   if (got != static_cast<long long>(want)) {
@@ -290,6 +294,7 @@ bool CPictureDb::SetData(int index, const void* bytes, std::size_t size) {
     return false;
   }
   const DbRecord& r = m_Records[static_cast<std::size_t>(index)];
+  if (!r.HasBlock()) return false;
   const std::size_t want = std::min(size, kCarrierHeaderSize + r.m_DataLength);
   const long long put = WriteAt(r.m_DataPos, bytes, want);
   if (put != static_cast<long long>(want)) {
@@ -308,6 +313,7 @@ bool CPictureDb::GetDataWO(int index, void* buffer, std::size_t size) {
     return false;
   }
   const DbRecord& r = m_Records[static_cast<std::size_t>(index)];
+  if (!r.HasBlock()) return false;
   const std::size_t want = std::min<std::size_t>(size, r.m_DataLength);
   const std::uint64_t pos = r.m_DataPos + kCarrierHeaderSize;
   const long long got = pos < r.m_DataPos ? -1 : ReadAt(pos, buffer, want);

@@ -5,11 +5,20 @@
 #include "catalog/save_set.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <string_view>
 
+#include "catalog/compaction.h"
+#include "catalog/csv_exchange.h"
 #include "catalog/index_file.h"
 #include "catalog/picture_db.h"
 #include "platform/file_io.h"
@@ -21,10 +30,16 @@ namespace {
 
 constexpr char kMarkerMagic[] = "MORVU_SAVESET_001";
 
-// The files a set may hold; stray temporaries of these are removed on recovery.
-const char* const kMembers[] = {kIndexFileName,  kKeywordFileName, kFileNameFileName,
-                                kTitleFileName,  kColourFileName,  kDataFileName,
-                                kCommitMarkerName};
+// The files a set may replace.
+const char* const kMembers[] = {kIndexFileName, kKeywordFileName, kFileNameFileName,
+                                kTitleFileName, kColourFileName,  kDataFileName};
+
+bool IsMember(std::string_view name) {
+  for (const char* member : kMembers) {
+    if (name == member) return true;
+  }
+  return false;
+}
 
 bool IsPlainName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." &&
@@ -32,31 +47,49 @@ bool IsPlainName(const std::string& name) {
          name.find('\t') == std::string::npos;
 }
 
-// ".<member>.XXXXXX" as AtomicFile names its temporaries.
-bool IsMemberTemporary(const std::string& file) {
-  for (const char* member : kMembers) {
-    const std::string prefix = std::string(".") + member + ".";
-    if (file.size() == prefix.size() + 6 && file.compare(0, prefix.size(), prefix) == 0) {
-      return true;
-    }
+// ".<name>.XXXXXX" as AtomicFile names its temporaries (mkstemp's six letters
+// and digits).
+bool IsTemporaryOf(std::string_view file, std::string_view name) {
+  if (file.size() != name.size() + 8 || file[0] != '.' || file.substr(1, name.size()) != name ||
+      file[name.size() + 1] != '.') {
+    return false;
   }
-  return false;
+  for (const char c : file.substr(name.size() + 2)) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
 }
 
-void RemoveStrayTemporaries(const std::string& folder) {
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return;
-  std::vector<std::string> stray;
+// A temporary of a member or of the marker.
+bool IsMemberTemporary(std::string_view file) {
+  for (const char* member : kMembers) {
+    if (IsTemporaryOf(file, member)) return true;
+  }
+  return IsTemporaryOf(file, kCommitMarkerName);
+}
+
+std::vector<std::string> NamesIn(const std::string& folder,
+                                 const std::function<bool(std::string_view)>& wanted) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return names;
   while (dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (IsMemberTemporary(name)) stray.push_back(name);
+    if (wanted(entry->d_name)) names.emplace_back(entry->d_name);
   }
   closedir(dir);
-  for (const std::string& name : stray) unlink((folder + name).c_str());
+  return names;
+}
+
+bool IsRegularEntry(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
+// The renames a marker asks for; nullopt unless it is one a commit writes: the
+// magic line, then at least one "temporary<TAB>member" line whose temporary is
+// the member's own.
 std::optional<Pairs> ParseMarker(const std::string& text) {
   Pairs pairs;
   std::size_t pos = 0;
@@ -76,11 +109,34 @@ std::optional<Pairs> ParseMarker(const std::string& text) {
     if (tab == std::string::npos) return std::nullopt;
     std::string temp = line.substr(0, tab);
     std::string target = line.substr(tab + 1);
-    if (!IsPlainName(temp) || !IsPlainName(target)) return std::nullopt;
+    if (!IsMember(target) || !IsTemporaryOf(temp, target)) return std::nullopt;
     pairs.emplace_back(std::move(temp), std::move(target));
   }
-  if (first) return std::nullopt;
+  if (pairs.empty()) return std::nullopt;
   return pairs;
+}
+
+// Moves a rejected marker and every member temporary aside; true when the
+// marker itself was moved.
+bool MoveRejectedAside(const std::string& folder) {
+  const std::string marker = folder + kCommitMarkerName;
+  const bool moved = platform::RenameReplacing(marker, folder + RejectedMarkerName());
+  for (const std::string& name : NamesIn(folder, [](std::string_view n) {
+         for (const char* member : kMembers) {
+           if (IsTemporaryOf(n, member)) return true;
+         }
+         return false;
+       })) {
+    platform::RenameReplacing(folder + name, folder + name + kRejectedSuffix);
+  }
+  platform::SyncFolder(folder.empty() ? std::string(".") : folder);
+  return moved;
+}
+
+void RemoveStrayTemporaries(const std::string& folder) {
+  for (const std::string& name : NamesIn(folder, IsMemberTemporary)) {
+    unlink((folder + name).c_str());
+  }
 }
 
 // Renames every listed temporary that is still there over its target. A
@@ -108,7 +164,7 @@ SaveSet::~SaveSet() {
 }
 
 bool SaveSet::AddFile(const std::string& name, std::string_view bytes) {
-  if (failed_ || done_ || !IsPlainName(name)) {
+  if (failed_ || done_ || !IsMember(name)) {
     failed_ = true;
     return false;
   }
@@ -121,23 +177,45 @@ bool SaveSet::AddFile(const std::string& name, std::string_view bytes) {
   std::string temp = file.Release();
   const std::size_t slash = temp.rfind('/');
   if (slash != std::string::npos) temp.erase(0, slash + 1);
-  entries_.push_back({std::move(temp), name, true});
+  entries_.push_back({temp, name, true, temp});
   return true;
 }
 
 bool SaveSet::AddFinishedFile(const std::string& temp_name, const std::string& name) {
-  if (failed_ || done_ || !IsPlainName(temp_name) || !IsPlainName(name) ||
+  if (failed_ || done_ || !IsPlainName(temp_name) || !IsMember(name) ||
       !platform::IsRegularFile(folder_ + temp_name)) {
     failed_ = true;
     return false;
   }
-  entries_.push_back({temp_name, name, false});
+  std::string temp = temp_name;
+  if (!IsTemporaryOf(temp_name, name)) {
+    // Recovery obeys only the names a save makes: the file takes one first
+    // (and gets its own back when the set is abandoned).
+    std::string reserved = folder_ + "." + name + ".XXXXXX";
+    const int fd = mkostemp(reserved.data(), O_CLOEXEC);
+    if (fd < 0) {
+      failed_ = true;
+      return false;
+    }
+    close(fd);
+    if (!platform::RenameReplacing(folder_ + temp_name, reserved)) {
+      unlink(reserved.c_str());
+      failed_ = true;
+      return false;
+    }
+    temp = reserved.substr(folder_.size());
+  }
+  entries_.push_back({temp, name, false, temp_name});
   return true;
 }
 
 void SaveSet::Abort() {
   for (const Entry& e : entries_) {
-    if (e.owned) unlink((folder_ + e.temp).c_str());
+    if (e.owned) {
+      unlink((folder_ + e.temp).c_str());
+    } else if (e.temp != e.given) {
+      platform::RenameReplacing(folder_ + e.temp, folder_ + e.given);
+    }
   }
   entries_.clear();
   done_ = true;
@@ -168,34 +246,53 @@ CommitResult SaveSet::Commit() {
   return CommitResult::kCommitted;
 }
 
-RecoverResult RecoverFileSet(const std::string& folder) {
+RecoverResult RecoverFileSet(const std::string& folder, bool* kept_aside) {
   const std::string marker_path = folder + kCommitMarkerName;
   RecoverResult result = RecoverResult::kNothing;
-  if (platform::FileExists(marker_path)) {
-    const std::optional<std::string> text = platform::ReadFileText(marker_path);
-    if (!text) return RecoverResult::kFailed;
-    const std::optional<Pairs> pairs = ParseMarker(*text);
-    if (!pairs) return RecoverResult::kFailed;
+  struct stat st;
+  if (lstat(marker_path.c_str(), &st) == 0) {
+    std::optional<Pairs> pairs;
+    if (S_ISREG(st.st_mode)) {
+      if (const std::optional<std::string> text = platform::ReadFileText(marker_path)) {
+        pairs = ParseMarker(*text);
+      }
+    }
+    if (!pairs) {
+      const bool moved = MoveRejectedAside(folder);
+      if (kept_aside != nullptr) *kept_aside = moved;
+      RemoveStrayTemporaries(folder);
+      return RecoverResult::kRejected;
+    }
     if (!FinishRenames(folder, *pairs)) return RecoverResult::kFailed;
     if (!platform::SyncFolder(FolderForSync(folder))) return RecoverResult::kFailed;
     if (unlink(marker_path.c_str()) != 0) return RecoverResult::kFailed;
     result = RecoverResult::kFinished;
   }
   // Temporaries of a set that never reached its marker (or of the marker).
-  DIR* dir = opendir(FolderForSync(folder).c_str());
-  bool stray = false;
-  if (dir != nullptr) {
-    while (dirent* entry = readdir(dir)) {
-      if (IsMemberTemporary(entry->d_name)) stray = true;
-    }
-    closedir(dir);
-  }
-  if (stray) {
+  if (!NamesIn(folder, IsMemberTemporary).empty()) {
     RemoveStrayTemporaries(folder);
     if (result == RecoverResult::kNothing) result = RecoverResult::kRolledBack;
   }
   platform::SyncFolder(FolderForSync(folder));
   return result;
+}
+
+std::string RejectedMarkerName() { return std::string(kCommitMarkerName) + kRejectedSuffix; }
+
+void RemoveLeftoverTemporaries(const std::string& folder) {
+  std::vector<std::string> owned = {kCommitMarkerName, kCsvBackupName};
+  for (const char* member : kMembers) {
+    for (const char* suffix : {"", kDamagedSuffix, kRejectedSuffix, kBackupSuffix}) {
+      owned.push_back(std::string(member) + suffix);
+    }
+  }
+  const auto is_leftover = [&owned](std::string_view name) {
+    return std::any_of(owned.begin(), owned.end(),
+                       [name](const std::string& o) { return IsTemporaryOf(name, o); });
+  };
+  for (const std::string& name : NamesIn(folder, is_leftover)) {
+    if (IsRegularEntry(folder + name)) unlink((folder + name).c_str());
+  }
 }
 
 }  // namespace catalog

@@ -31,12 +31,13 @@ class SaveSet {
   SaveSet(const SaveSet&) = delete;
   SaveSet& operator=(const SaveSet&) = delete;
 
-  // Writes `bytes` as the new content of `name` (a file name in the folder).
-  // False on any failure; the set then commits nothing.
+  // Writes `bytes` as the new content of `name`, a member of the set (the
+  // index, a side file or the data file). False on any failure or for any
+  // other name; the set then commits nothing.
   bool AddFile(const std::string& name, std::string_view bytes);
   // Joins a file the caller has already written, synced and closed in the
-  // folder (compaction's new data file) as the new content of `name`. The
-  // file is not removed when the set fails.
+  // folder (compaction's new data file) as the new content of `name`, a member
+  // of the set. The file is not removed when the set fails.
   bool AddFinishedFile(const std::string& temp_name, const std::string& name);
 
   bool Failed() const { return failed_; }
@@ -49,6 +50,7 @@ class SaveSet {
     std::string temp;    // file name in the folder
     std::string target;  // file name in the folder
     bool owned;          // written by AddFile (removed on abort)
+    std::string given;   // the name AddFinishedFile was given (restored on abort)
   };
   std::string folder_;
   std::vector<Entry> entries_;
@@ -60,12 +62,28 @@ enum class RecoverResult {
   kNothing,    // no set was half done
   kFinished,   // a committed set was put in place
   kRolledBack, // temporaries of an uncommitted set were removed
-  kFailed,     // a committed set could not be finished (or its marker is unreadable)
+  kRejected,   // the marker is not one a save writes: the old set stays
+  kFailed,     // a committed set could not be finished
 };
 
 // Run before the catalogue files are read: finishes a committed set or removes
 // the temporaries of an uncommitted one. The files it knows are the set's
-// members (index, side files, data file) and the marker.
-RecoverResult RecoverFileSet(const std::string& folder);
+// members (index, side files, data file) and the marker. A marker is obeyed
+// only when every line renames a temporary of the name a save makes
+// (".<member>.XXXXXX") onto that member; any other marker (empty, unreadable,
+// naming another file) is rejected: it and the members' temporaries are moved
+// aside under their names + ".rejected", nothing is renamed, and `kept_aside`
+// (when given) tells whether the marker could be moved.
+RecoverResult RecoverFileSet(const std::string& folder, bool* kept_aside = nullptr);
+
+// The marker's name once it has been rejected.
+std::string RejectedMarkerName();
+
+// Removes the temporaries the program itself leaves in the catalogue folder
+// when it is killed while writing: those of the set's members and marker, of
+// the copies kept beside them (".damaged", ".rejected", ".bak") and of the exit
+// backup. Only regular files whose whole name is ".<name>.XXXXXX" for one of
+// those names go; nothing else is touched.
+void RemoveLeftoverTemporaries(const std::string& folder);
 
 }  // namespace catalog

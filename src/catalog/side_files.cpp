@@ -2,8 +2,8 @@
 // record index. Writers build each file in one buffer; readers take the whole
 // file into memory, walk its lines without copying them, accept an index only
 // when it is all digits and names a loaded record, and refuse a file whose
-// magic or count does not match (keeping a copy of it, so the next save cannot
-// lose what it held).
+// magic or count does not match, or a file-name file whose paths disagree with
+// the blocks' (keeping a copy of it, so the next save cannot lose what it held).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +17,7 @@
 #include <optional>
 #include <string_view>
 
+#include "catalog/data_block.h"
 #include "catalog/le_bytes.h"
 #include "catalog/picture_db.h"
 #include "catalog/save_set.h"
@@ -140,6 +141,17 @@ void ReadIndexedTexts(LineReader& lines, std::vector<DbRecord>& records,
     if (!i || *i >= records.size()) continue;
     (records[*i].*field).assign(line.substr(blank + 1));
   }
+}
+
+// A path from the file-name file against the one its record's block holds:
+// the file writes line breaks as blanks, and a block keeps at most 255 bytes of
+// a path, cut before a UTF-8 character.
+bool SamePathAsBlock(std::string_view side, std::string_view block) {
+  std::string clean;
+  AppendClean(clean, block, false);
+  if (side == clean) return true;
+  return clean.size() + 4 > kNewBlockPathMax && side.size() > clean.size() &&
+         side.substr(0, clean.size()) == clean;
 }
 
 }  // namespace
@@ -343,7 +355,34 @@ bool CPictureDb::ReadFileNameFile() {
     return false;
   }
   ReadIndexedTexts(lines, m_Records, &DbRecord::m_Path);
+  if (!PathsMatchBlocks()) {
+    // From another catalogue of the same size: the paths come from the blocks.
+    for (DbRecord& r : m_Records) r.m_Path.clear();
+    KeepRejected(kFileNameFileName);
+    return false;
+  }
   return true;
+}
+
+bool CPictureDb::PathsMatchBlocks() const {
+  constexpr std::size_t kSample = 32;
+  const std::size_t n = m_Records.size();
+  const std::size_t step = std::max<std::size_t>(1, n / kSample);
+  std::size_t checked = 0;
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < n && checked < kSample; i += step) {
+    const DbRecord& r = m_Records[i];
+    if (!r.HasBlock() || r.m_Path.empty()) continue;
+    std::array<std::uint8_t, kCarrierHeaderSize> bytes{};
+    DbCarrierHeader header;
+    if (ReadAt(r.m_DataPos, bytes.data(), bytes.size()) != static_cast<long long>(bytes.size()) ||
+        !DecodeCarrierHeader(bytes, header) || !header.HasMark()) {
+      continue;
+    }
+    ++checked;
+    if (!SamePathAsBlock(r.m_Path, header.Path())) ++differ;
+  }
+  return differ * 2 <= checked;
 }
 
 bool CPictureDb::ReadTitleFile() {

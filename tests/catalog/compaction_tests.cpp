@@ -236,8 +236,10 @@ TEST_F(CompactionTest, UnreadableBlocksKeepTheirRecordsWithAnEmptyBlock) {
   platform::ScriptedResponder responder;
   ASSERT_TRUE(db_.Compaction(nullptr, false));
   ASSERT_FALSE(responder.messages.empty());
-  EXPECT_EQ(responder.messages[0].text, catalog::kCompactionReadError);
-  EXPECT_EQ(responder.messages.size(), 2u);  // the first, then how many more
+  // One box: the first error and how many more.
+  EXPECT_EQ(responder.messages[0].text, std::string(catalog::kCompactionReadError) + "\n\n" +
+                                            shell::FormatMsg(catalog::kMsgMoreBlockErrors, 1));
+  EXPECT_EQ(responder.messages.size(), 1u);
 
   ASSERT_EQ(db_.GetRecordCount(), 3);
   for (const std::string name : {"a.jpg", "c.jpg"}) {

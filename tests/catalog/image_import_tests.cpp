@@ -557,6 +557,31 @@ TEST_F(PictureImport, CloseAndConnectKeepsEverything) {
   EXPECT_EQ(result.m_New + result.m_Changed, 0);
 }
 
+TEST_F(PictureImport, RecordsWhoseBlocksAreGoneGetTheirThumbnailsAgain) {
+  MakeMixedFolder();
+  ImportFolder();
+  const int count = db_.GetRecordCount();
+  ASSERT_TRUE(db_.Close());
+  // The data file loses every block.
+  ASSERT_EQ(::truncate(db_.DataPath().c_str(), 256), 0);
+  ASSERT_TRUE(db_.Connect());
+  for (const DbRecord& r : db_.Records()) EXPECT_FALSE(r.HasBlock()) << r.m_Path;
+  ASSERT_EQ(::unlink(Pic("broken.jpg").c_str()), 0);
+  CImageImport import(db_, settings_);
+  const ImportResult result = import.ImageAddFolders(pictures_.path(), nullptr);
+  EXPECT_EQ(result.m_Changed, count);
+  EXPECT_EQ(result.m_Stored, count);
+  std::vector<std::uint8_t> block(304);
+  for (int i = 0; i < db_.GetRecordCount(); ++i) {
+    SCOPED_TRACE(db_.Records()[i].m_Path);
+    ASSERT_TRUE(db_.Records()[i].HasBlock());
+    ASSERT_TRUE(db_.GetData(i, block.data(), block.size()));
+    DbCarrierHeader header;
+    ASSERT_TRUE(DecodeCarrierHeader(block, header));
+    EXPECT_EQ(header.Path(), db_.Records()[i].m_Path);
+  }
+}
+
 TEST_F(PictureImport, RemakeRenewsCatalogedFilesAndAddsTheRest) {
   WriteFile(Pic("a.jpg"), Encoded(MakePicture(200, 200, 1), codecs::kTypeJpeg), kDay1);
   ImportFolder();

@@ -40,6 +40,17 @@ class RecordAccess : public CatalogFixture {
     return h;
   }
 
+  // Records without paths whose blocks lie past the end of the data file.
+  static std::vector<DbRecord> PastTheEnd(int n) {
+    std::vector<DbRecord> records;
+    for (int i = 0; i < n; ++i) {
+      DbRecord r = PictureRecord("", i, 40);
+      r.m_DataPos = 0x100000 + 16 * i;
+      records.push_back(r);
+    }
+    return records;
+  }
+
   std::vector<std::string> Paths() const {
     std::vector<std::string> out;
     for (const DbRecord& r : db_.Records()) out.push_back(r.m_Path);
@@ -374,20 +385,46 @@ TEST_F(RecordAccess, BlockErrorsAreReportedAndALoopReportsOnce) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{"GetData IndexError (DB)1 <= 5(index_in)",
                                                "SetData IndexError (DB)1 <= -1(index_in)",
                                                "GetData IndexError (DB)1 <= 1(index_in)"}));
-  // Blocks past the end of the file: one message for the first, one summary.
-  std::vector<DbRecord> records;
-  for (int i = 0; i < 5; ++i) {
-    DbRecord r = PictureRecord("", i, 40);
-    r.m_DataPos = 0x100000 + 16 * i;
-    records.push_back(r);
-  }
-  PictureDbTestAccess::SetRecords(db_, records);
+  // Blocks past the end of the file: one message, the first with the count of the rest.
+  PictureDbTestAccess::SetRecords(db_, PastTheEnd(5));
   dialogs_.messages.clear();
   ASSERT_TRUE(db_.RestorePaths());
   EXPECT_EQ(Shown(), (std::vector<std::string>{
-                         "GetData ReadError index =0 off=100000 (read)0 != 304(req)bytes",
-                         "4 more errors of the same kind were not shown."}));
+                         "GetData ReadError index =0 off=100000 (read)0 != 304(req)bytes\n\n" +
+                         shell::FormatMsg(kMsgMoreBlockErrors, 4)}));
   for (const DbRecord& r : db_.Records()) EXPECT_TRUE(r.m_Path.empty());
+  PictureDbTestAccess::SetRecords(db_, {});
+}
+
+// Records whose positions point past the data file, with no path of their own:
+// each whole operation over them (the exit, a save, the CSV backup) shows one
+// "GetData ReadError" box that counts the others.
+TEST_F(RecordAccess, AnOperationOverGarbagePositionsShowsOneBoxThatCountsTheRest) {
+  struct Case {
+    const char* name;
+    std::function<bool(CPictureDb&)> run;
+  };
+  const std::string csv = folder_ / "backup.csv";
+  const std::vector<Case> cases = {
+      {"close", [](CPictureDb& db) { return db.Close(); }},
+      {"flush", [](CPictureDb& db) { return db.Flush(); }},
+      {"CSV export", [&csv](CPictureDb& db) { return db.ExportCsv(csv); }},
+  };
+  // The count line, whatever the count (a path left empty is looked for again).
+  const std::string count_line = shell::Msg(kMsgMoreBlockErrors);
+  const std::string count_tail = count_line.substr(count_line.find("%d") + 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!db_.IsConnected()) ASSERT_TRUE(db_.Connect());
+    PictureDbTestAccess::SetRecords(db_, PastTheEnd(6));
+    dialogs_.messages.clear();
+    EXPECT_TRUE(c.run(db_));
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.messages[0].text.rfind("GetData ReadError index =", 0), 0u);
+    const std::string& text = dialogs_.messages[0].text;
+    EXPECT_NE(text.find("\n\n" + count_line.substr(0, count_line.find("%d"))), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - count_tail.size()), count_tail);
+  }
   PictureDbTestAccess::SetRecords(db_, {});
 }
 
@@ -399,8 +436,8 @@ TEST_F(RecordAccess, SelectionMarksReportBadIndicesOnce) {
   db_.GetSelectedIndices(marked);
   EXPECT_EQ(marked, (std::vector<int>{1, 2}));
   EXPECT_EQ(db_.GetFirstSelected(), 1);
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"Setselectmarkvector error",
-                                               "2 more errors of the same kind were not shown."}));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Setselectmarkvector error\n\n" +
+                                               shell::FormatMsg(kMsgMoreBlockErrors, 2)}));
   db_.ClearSelectMarks();
   db_.SetSelectMark(5);
   db_.GetSelectedIndices(marked);

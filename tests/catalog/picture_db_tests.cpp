@@ -3,6 +3,10 @@
 // file must neither crash nor cost the user the catalogue.
 #include "catalog/picture_db.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -11,6 +15,7 @@
 #include "catalog/byte_helpers.h"
 #include "catalog/index_file.h"
 #include "catalog/picture_db_test_access.h"
+#include "catalog/save_set.h"
 #include "catalog/side_files.h"
 #include "platform/safe_files.h"
 
@@ -281,8 +286,7 @@ TEST_F(PictureDbLife, OldIndexIsConvertedAfterATimeStampedBackup) {
   Bytes old = HeaderBytes("MORI001", 3);
   for (int i = 0; i < 3; ++i) {
     Bytes r(56, 0);
-    r[0] = static_cast<std::uint8_t>(0x10 * (i + 1));  // position
-    r[1] = 0x01;
+    r[1] = static_cast<std::uint8_t>(0x01 + 0x02 * i);  // position 0x100 + 0x200 * i
     r[4] = 0xEE;  // ignored
     r[8] = static_cast<std::uint8_t>(i + 1);          // time
     r[16] = 0x64;                                      // file size 100
@@ -297,7 +301,10 @@ TEST_F(PictureDbLife, OldIndexIsConvertedAfterATimeStampedBackup) {
     old.insert(old.end(), r.begin(), r.end());
   }
   folder_.Write(kIndexFileName, Text(old));
-  folder_.Write(kDataFileName, Text(HeaderBytes("MORD001", 0)));
+  Bytes data = HeaderBytes("MORD001", 0);
+  data.resize(0x100 + 0x200 * 3, 0);
+  for (int i = 0; i < 3; ++i) testbytes::PlaceText(data, 0x100 + 0x200 * i, "DA");
+  folder_.Write(kDataFileName, Text(data));
   setenv("TZ", "UTC", 1);
   tzset();
   db_.SetClock([] { return std::int64_t{1797505416}; });  // 2026-12-17 11:03:36 UTC
@@ -315,7 +322,7 @@ TEST_F(PictureDbLife, OldIndexIsConvertedAfterATimeStampedBackup) {
     SCOPED_TRACE(i);
     DbRecord r;
     ASSERT_TRUE(db_.GetRecord(i, r));
-    EXPECT_EQ(r.m_DataPos, 0x110u + 0x10u * i);
+    EXPECT_EQ(r.m_DataPos, 0x100u + 0x200u * i);
     EXPECT_EQ(r.m_Time, i + 1);
     EXPECT_EQ(r.m_FileSize, 100u);
     EXPECT_EQ(r.m_Scale, 1.0f);
@@ -355,6 +362,194 @@ TEST_F(PictureDbLife, IndexShorterThanItsCountLoadsWhatItHoldsAndKeepsACopy) {
   ASSERT_TRUE(db_.Close());
   EXPECT_EQ(SizeOf(folder_ / kIndexFileName), 256 + 3 * 64);
   EXPECT_EQ(folder_.Read("morvu_idx.dat.damaged"), index);
+}
+
+TEST_F(PictureDbLife, IndexWhoseCountDisagreesWithItsLengthKeepsACopyAndLosesNothing) {
+  OpenEmpty();
+  for (const char* p : {"/p/a.jpg", "/p/b.jpg", "/p/c.jpg", "/p/d.jpg", "/p/e.jpg"}) Add(p);
+  ASSERT_TRUE(db_.AddKeyword(4, "last"));
+  ASSERT_TRUE(db_.Close());
+  const std::string good = folder_.Read(kIndexFileName);
+  const std::string keywords = folder_.Read(kKeywordFileName);
+  const auto first = Snapshot();
+  struct Case {
+    const char* name;
+    std::function<void(std::string&)> damage;
+  };
+  const std::vector<Case> cases = {
+      {"count lowered", [](std::string& s) { s[12] = 2; }},
+      {"count zero", [](std::string& s) { s[12] = 0; }},
+      {"bytes after the last record", [](std::string& s) { s += std::string(10, 'x'); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [name, bytes] : first) folder_.Write(name, bytes);
+    ::unlink((folder_ / "morvu_idx.dat.damaged").c_str());
+    std::string index = good;
+    c.damage(index);
+    folder_.Write(kIndexFileName, index);
+    dialogs_.messages.clear();
+    CPictureDb db;
+    db.SetFolder(folder_.path());
+    ASSERT_TRUE(db.Connect());
+    EXPECT_EQ(db.GetRecordCount(), 5);
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_NE(dialogs_.messages[0].text.find(folder_ / kIndexFileName), std::string::npos);
+    EXPECT_NE(dialogs_.messages[0].text.find(folder_ / "morvu_idx.dat.damaged"), std::string::npos);
+    EXPECT_EQ(folder_.Read("morvu_idx.dat.damaged"), index);
+    std::string kw;
+    EXPECT_TRUE(db.GetKeywordsText(4, kw));
+    EXPECT_EQ(kw, "last");
+    ASSERT_TRUE(db.Close());
+    // Nothing is lost at the close: the whole set as it was before the damage.
+    EXPECT_EQ(folder_.Read(kIndexFileName), good);
+    EXPECT_EQ(folder_.Read(kKeywordFileName), keywords);
+  }
+}
+
+// Four blocks of 352 bytes at 256, 608, 960 and 1312; each damage names the
+// records whose block it takes.
+TEST_F(PictureDbLife, DamagedDataFileIsKeptAsideAndNoNewBlockLandsOnAnOldOne) {
+  OpenEmpty();
+  const std::vector<std::string> paths = {"/p/a.jpg", "/p/b.jpg", "/p/c.jpg", "/p/d.jpg"};
+  for (const std::string& p : paths) Add(p);
+  ASSERT_TRUE(db_.Close());
+  const auto first = Snapshot();
+  const std::string data = folder_.Read(kDataFileName);
+  ASSERT_EQ(data.size(), 1664u);
+  struct Case {
+    const char* name;
+    std::string damaged;
+    std::vector<bool> lost;
+  };
+  std::string no_magic = data;
+  no_magic[0] = 'X';
+  std::string no_mark = data;
+  no_mark[608] = 'X';
+  const std::vector<Case> cases = {
+      {"cut to 0", "", {true, true, true, true}},
+      {"cut to 100", data.substr(0, 100), {true, true, true, true}},
+      {"cut to the header", data.substr(0, 256), {true, true, true, true}},
+      {"cut at a block start", data.substr(0, 960), {false, false, true, true}},
+      {"cut inside a block", data.substr(0, 700), {false, true, true, true}},
+      {"magic flipped", no_magic, {false, false, false, false}},
+      {"a block mark flipped", no_mark, {false, true, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [name, bytes] : first) folder_.Write(name, bytes);
+    folder_.Write(kDataFileName, c.damaged);
+    dialogs_.messages.clear();
+    CPictureDb db;
+    db.SetFolder(folder_.path());
+    ASSERT_TRUE(db.Connect());
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_NE(dialogs_.messages[0].text.find(folder_ / "morvu_dat.dat.damaged"), std::string::npos);
+    EXPECT_EQ(folder_.Read("morvu_dat.dat.damaged"), c.damaged);
+    EXPECT_EQ(folder_.Read(kDataFileName).substr(0, 8), std::string("MORD001", 8));
+    ASSERT_EQ(db.GetRecordCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(paths[i]);
+      EXPECT_EQ(db.Records()[i].HasBlock(), !c.lost[i]);
+      // A record whose block is gone is imported again.
+      EXPECT_EQ(db.IsFileUnchanged(i, 1000, 0), !c.lost[i]);
+    }
+    const DbRecord e = PictureRecord("/p/e.jpg", 1000, 40);
+    ASSERT_TRUE(db.AddData("/p/e.jpg", Payload(40, 1), e, 640, 480, 128, 128, -1, false));
+    // Every block still holds its own record's path; the new one shares none.
+    std::vector<std::uint8_t> block(304 + 40);
+    for (int i = 0; i < 5; ++i) {
+      SCOPED_TRACE(i);
+      if (!db.Records()[i].HasBlock()) continue;
+      EXPECT_GE(db.Records()[i].m_DataPos, 256u);
+      ASSERT_TRUE(db.GetData(i, block.data(), block.size()));
+      DbCarrierHeader header;
+      ASSERT_TRUE(DecodeCarrierHeader(block, header));
+      EXPECT_EQ(header.Path(), i < 4 ? paths[i] : "/p/e.jpg");
+    }
+    dialogs_.messages.clear();
+    ASSERT_TRUE(db.Close());
+    // Said once: the next start finds nothing new, and no block is read in vain.
+    ASSERT_TRUE(db.Connect());
+    EXPECT_EQ(db.GetRecordCount(), 5);
+    ASSERT_TRUE(db.Close());
+    EXPECT_TRUE(dialogs_.messages.empty());
+  }
+}
+
+TEST_F(PictureDbLife, StartRemovesOnlyTheProgramsOwnLeftoverTemporaries) {
+  OpenEmpty();
+  Add("/p/a.jpg");
+  ASSERT_TRUE(db_.Close());
+  // What a kill during a write leaves: the exit backup's, a kept copy's, a set's.
+  const std::vector<std::string> leftovers = {
+      ".morvu_dat.csv.Ab12Cd",          ".morvu_idx.dat.damaged.xY9zzz",
+      ".morvu_fnm.dat.rejected.000000", ".morvu_idx.dat.bak.QQQQQQ",
+      ".morvu_kwd.dat.abcdef",          ".morvu_save.commit.zzzzzz"};
+  const std::vector<std::string> others = {
+      "morvu_dat.csv.Ab12Cd",  ".morvu_dat.csv.Ab12C",          ".morvu_dat.csv.Ab12Cde",
+      ".MorVu.txt.Ab12Cd",     ".morvu_dat.csv.Ab12Cd.rejected", ".morvu_dat.csv.Ab-2Cd",
+      ".photo.jpg.Ab12Cd",     "morvu_dat.csv"};
+  for (const std::string& n : leftovers) folder_.Write(n, "left");
+  for (const std::string& n : others) folder_.Write(n, "kept");
+  ASSERT_EQ(::mkdir((folder_ / ".morvu_dat.csv.Dir123").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("morvu_dat.csv", (folder_ / ".morvu_dat.csv.Lnk123").c_str()), 0);
+
+  CPictureDb db;
+  db.SetFolder(folder_.path());
+  ASSERT_TRUE(db.CreateFiles());
+  for (const std::string& n : leftovers) EXPECT_FALSE(folder_.Exists(n)) << n;
+  for (const std::string& n : others) EXPECT_EQ(folder_.Read(n), "kept") << n;
+  EXPECT_TRUE(folder_.Exists(".morvu_dat.csv.Dir123"));
+  EXPECT_TRUE(folder_.Exists(".morvu_dat.csv.Lnk123"));
+  ASSERT_TRUE(db.Connect());
+  EXPECT_EQ(db.GetRecordCount(), 1);
+  EXPECT_TRUE(dialogs_.messages.empty());
+}
+
+// The folder is made read-only for a process that honours it: this one when it
+// is not root, else a child that has become "nobody".
+TEST_F(PictureDbLife, AReadOnlyFolderIsNamedAndEveryFileThereLeftAsItIs) {
+  OpenEmpty();
+  Add("/p/a.jpg");
+  ASSERT_TRUE(db_.Close());
+  folder_.Write(".morvu_dat.csv.Ab12Cd", "left by a kill");
+  folder_.Write(".morvu_idx.dat.Ab12Cd", "half a set");
+  folder_.Write(kCommitMarkerName, "not a marker");
+  const auto before = Snapshot();
+  ASSERT_EQ(::chmod(folder_.path().c_str(), 0555), 0);
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipe_fds[0]);
+    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(77);
+    dialogs_.messages.clear();
+    CPictureDb db;
+    db.SetFolder(folder_.path());
+    const bool created = db.CreateFiles();
+    const bool connected = db.Connect();
+    std::string out;
+    for (const auto& m : dialogs_.messages) out += m.text + '\0';
+    if (::write(pipe_fds[1], out.data(), out.size()) != static_cast<ssize_t>(out.size())) _exit(3);
+    _exit(created || connected ? 1 : 0);
+  }
+  ::close(pipe_fds[1]);
+  std::string shown;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(pipe_fds[0], buf, sizeof buf)) > 0;) shown.append(buf, n);
+  ::close(pipe_fds[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::chmod(folder_.path().c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot become another user";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the catalogue was created or opened";
+  // One message, naming the folder.
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\0'), 1);
+  EXPECT_NE(shown.find(folder_.path()), std::string::npos);
+  EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(PictureDbLife, SideFileOfAnotherCountIsIgnoredButKeptForTheUser) {

@@ -202,16 +202,19 @@ TEST_F(FileSetCommit, ACrashAtAnyStepIsFinishedOrRolledBackAtTheNextConnect) {
 
 class FileSetRecovery : public ::testing::Test {
  protected:
-  TempFolder folder_;
-};
-
-TEST_F(FileSetRecovery, FinishesACommittedSetAndRemovesUncommittedTemporaries) {
   struct Case {
     const char* name;
     Files before;
     Files after;
     RecoverResult result;
   };
+  // Each case in an emptied folder: the files before, the result, the files after.
+  void RunCases(const std::vector<Case>& cases);
+
+  TempFolder folder_;
+};
+
+TEST_F(FileSetRecovery, FinishesACommittedSetAndRemovesUncommittedTemporaries) {
   const std::string marker = std::string("MORVU_SAVESET_001\n") +
                              ".morvu_idx.dat.aaaaaa\tmorvu_idx.dat\n" +
                              ".morvu_kwd.dat.bbbbbb\tmorvu_kwd.dat\n";
@@ -239,13 +242,77 @@ TEST_F(FileSetRecovery, FinishesACommittedSetAndRemovesUncommittedTemporaries) {
        {{".morvu_idx.dat.abc", "z"}, {".morvu_idx.dat.damaged.abcdef", "x"},
         {"morvu_idx.dat", "old"}, {"morvu_idx.dat.abcdef", "y"}},
        RecoverResult::kNothing},
-      {"unreadable marker: nothing touched",
-       {{".morvu_idx.dat.aaaaaa", "new i"}, {"morvu_idx.dat", "old i"},
-        {kCommitMarkerName, "garbage\n"}},
-       {{".morvu_idx.dat.aaaaaa", "new i"}, {kCommitMarkerName, "garbage\n"},
-        {"morvu_idx.dat", "old i"}},
-       RecoverResult::kFailed},
   };
+  RunCases(cases);
+}
+
+// A marker is obeyed only when each line renames a save's own temporary onto
+// its own member; any other marker is set aside with the members' temporaries
+// and nothing is renamed.
+TEST_F(FileSetRecovery, AForeignOrEmptyMarkerIsSetAsideAndRenamesNothing) {
+  const std::string rejected_marker = RejectedMarkerName();
+  const auto with_marker = [](const std::string& lines) {
+    return std::string("MORVU_SAVESET_001\n") + lines;
+  };
+  struct MarkerCase {
+    const char* name;
+    std::string marker;
+  };
+  const std::vector<MarkerCase> markers = {
+      {"empty", ""},
+      {"garbage", "garbage\n"},
+      {"magic only", with_marker("")},
+      {"another program's file as the temporary", with_marker("morvu_en.dll\tmorvu_idx.dat\n")},
+      {"a file outside the folder", with_marker("../x/.morvu_idx.dat.aaaaaa\tmorvu_idx.dat\n")},
+      {"one member's temporary onto another", with_marker(".morvu_kwd.dat.bbbbbb\tmorvu_idx.dat\n")},
+      {"a target that is no member", with_marker(".morvu_en.dll.aaaaaa\tmorvu_en.dll\n")},
+      {"a temporary of another shape", with_marker(".morvu_idx.dat.aa-aaa\tmorvu_idx.dat\n")},
+      {"one good line, one bad", with_marker(".morvu_idx.dat.aaaaaa\tmorvu_idx.dat\n"
+                                             "morvu_en.dll\tmorvu_kwd.dat\n")},
+  };
+  std::vector<Case> cases;
+  for (const MarkerCase& m : markers) {
+    cases.push_back({m.name,
+                     {{".morvu_idx.dat.aaaaaa", "new i"}, {".morvu_kwd.dat.bbbbbb", "new k"},
+                      {".morvu_en.dll.aaaaaa", "dll temp"}, {"morvu_en.dll", "module"},
+                      {"morvu_idx.dat", "old i"}, {"morvu_kwd.dat", "old k"},
+                      {kCommitMarkerName, m.marker}},
+                     {{".morvu_en.dll.aaaaaa", "dll temp"}, {".morvu_idx.dat.aaaaaa.rejected", "new i"},
+                      {".morvu_kwd.dat.bbbbbb.rejected", "new k"}, {"morvu_en.dll", "module"},
+                      {"morvu_idx.dat", "old i"}, {"morvu_kwd.dat", "old k"},
+                      {rejected_marker, m.marker}},
+                     RecoverResult::kRejected});
+  }
+  RunCases(cases);
+}
+
+// A finished file joins the set under a name the recovery obeys, whatever the
+// caller called it, and gets its own name back when the set is abandoned.
+TEST_F(FileSetRecovery, AFinishedFileTakesATemporaryNameTheRecoveryObeys) {
+  folder_.Write(kDataFileName, "old data");
+  folder_.Write("morvu_dat.dat.tmp", "new data");
+  {
+    SaveSet abandoned(folder_.path());
+    ASSERT_TRUE(abandoned.AddFinishedFile("morvu_dat.dat.tmp", kDataFileName));
+    EXPECT_FALSE(abandoned.AddFile("morvu_en.dll", "not a member"));
+  }
+  EXPECT_EQ(folder_.Read("morvu_dat.dat.tmp"), "new data");
+  EXPECT_EQ(folder_.Read(kDataFileName), "old data");
+
+  SaveSet set(folder_.path());
+  ASSERT_TRUE(set.AddFinishedFile("morvu_dat.dat.tmp", kDataFileName));
+  // The rename onto the data file fails after the marker: the next start finishes it.
+  platform::SetFsFaultHook([](platform::FsStep step, const std::string& path) {
+    return step == platform::FsStep::kRename && path.find("morvu_dat.dat") != std::string::npos;
+  });
+  EXPECT_EQ(set.Commit(), CommitResult::kPending);
+  platform::SetFsFaultHook(nullptr);
+  EXPECT_EQ(RecoverFileSet(folder_.path()), RecoverResult::kFinished);
+  EXPECT_EQ(folder_.Names(), std::vector<std::string>{kDataFileName});
+  EXPECT_EQ(folder_.Read(kDataFileName), "new data");
+}
+
+void FileSetRecovery::RunCases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const std::string& n : folder_.Names()) ::unlink((folder_ / n).c_str());
@@ -259,17 +326,45 @@ TEST_F(FileSetRecovery, FinishesACommittedSetAndRemovesUncommittedTemporaries) {
   }
 }
 
-TEST_F(FileSetCommit, AConnectThatCannotFinishASetRefusesToOpen) {
+TEST_F(FileSetCommit, AConnectSetsAForeignMarkerAsideSaysWhichAndOpensTheOldSet) {
   MakeOldSet();
-  folder_.Write(kCommitMarkerName, "not a marker");
+  folder_.Write(kCommitMarkerName, "MORVU_SAVESET_001\nmorvu_en.dll\tmorvu_idx.dat\n");
+  folder_.Write("morvu_en.dll", "module");
+  folder_.Write(".morvu_kwd.dat.Ab12Cd", "half a keyword file");
   CPictureDb db;
   db.SetFolder(folder_.path());
   dialogs_.messages.clear();
+  ASSERT_TRUE(db.CreateFiles());
+  ASSERT_TRUE(db.Connect());
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_NE(dialogs_.messages[0].text.find(folder_ / kCommitMarkerName), std::string::npos);
+  EXPECT_NE(dialogs_.messages[0].text.find(folder_ / RejectedMarkerName()), std::string::npos);
+  EXPECT_EQ(db.GetRecordCount(), 3);
+  std::string kw;
+  EXPECT_TRUE(db.GetKeywordsText(0, kw));
+  EXPECT_EQ(kw, "old");
+  EXPECT_EQ(folder_.Read("morvu_en.dll"), "module");
+  EXPECT_FALSE(folder_.Exists(kCommitMarkerName));
+  EXPECT_EQ(folder_.Read(".morvu_kwd.dat.Ab12Cd.rejected"), "half a keyword file");
+  for (const auto& [name, bytes] : old_) EXPECT_EQ(folder_.Read(name), bytes) << name;
+}
+
+TEST_F(FileSetCommit, AConnectThatCannotFinishASetRefusesToOpen) {
+  MakeOldSet();
+  folder_.Write(".morvu_idx.dat.aaaaaa", "new index");
+  folder_.Write(kCommitMarkerName, "MORVU_SAVESET_001\n.morvu_idx.dat.aaaaaa\tmorvu_idx.dat\n");
+  CPictureDb db;
+  db.SetFolder(folder_.path());
+  dialogs_.messages.clear();
+  platform::SetFsFaultHook(
+      [](platform::FsStep step, const std::string&) { return step == platform::FsStep::kRename; });
   EXPECT_FALSE(db.Connect());
+  platform::SetFsFaultHook(nullptr);
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0].text.rfind("Connect Error1", 0), 0u);
   EXPECT_FALSE(db.Close());
-  EXPECT_EQ(folder_.Read(kCommitMarkerName), "not a marker");
+  EXPECT_TRUE(folder_.Exists(kCommitMarkerName));
+  EXPECT_EQ(folder_.Read(".morvu_idx.dat.aaaaaa"), "new index");
 }
 
 TEST_F(FileSetCommit, ANewDataFileJoinsTheCommitAndIsReopened) {

@@ -2,6 +2,8 @@
 // good lines, bad lines and files that belong to another index.
 #include "catalog/side_files.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "catalog/picture_db_test_access.h"
@@ -118,6 +120,54 @@ TEST_F(SideFileReaders, FilesOfAnotherIndexAreRefusedWholeAndKept) {
   ::unlink((folder_ / "morvu_kwd.dat.rejected").c_str());
   EXPECT_FALSE(db_.ReadKeywordFile());
   EXPECT_FALSE(folder_.Exists("morvu_kwd.dat.rejected"));
+}
+
+class FileNameCheck : public CatalogFixture {};
+
+// Each block holds its record's path: a file-name file of another catalogue of
+// the same size is caught by a sample of them, while long paths (cut in the
+// block) and paths with line breaks (blanks in the file) still agree.
+TEST_F(FileNameCheck, AFileOfAnotherCatalogueWithTheSameCountIsRefusedWhole) {
+  const std::string long_path = "/p/" + std::string(300, 'l') + ".jpg";
+  OpenEmpty();
+  for (const std::string& p : {std::string("/p/a.jpg"), std::string("/p/two\nlines.jpg"), long_path}) {
+    Add(p);
+  }
+  ASSERT_TRUE(db_.Close());
+  ASSERT_TRUE(db_.Connect());
+  EXPECT_TRUE(dialogs_.messages.empty());
+  EXPECT_GE(db_.FindPath(long_path), 0);
+  ASSERT_TRUE(db_.Close());
+
+  TempFolder other_folder;
+  CPictureDb other;
+  other.SetFolder(other_folder.path());
+  ASSERT_TRUE(other.CreateFiles());
+  ASSERT_TRUE(other.Connect());
+  for (const char* p : {"/q/x.jpg", "/q/y.jpg", "/q/z.jpg"}) {
+    const DbRecord r = PictureRecord(p, 1, 40);
+    ASSERT_TRUE(other.AddData(p, catalogtest::Payload(40, 1), r, 1, 1, 128, 128, -1, false));
+  }
+  ASSERT_TRUE(other.Close());
+  const std::string foreign = other_folder.Read(kFileNameFileName);
+
+  folder_.Write(kFileNameFileName, foreign);
+  ASSERT_TRUE(db_.Connect());
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_NE(dialogs_.messages[0].text.find(kFileNameFileName), std::string::npos);
+  EXPECT_EQ(folder_.Read("morvu_fnm.dat.rejected"), foreign);
+  // The paths come from the blocks (a long one cut as its block holds it).
+  std::vector<std::string> paths;
+  for (int i = 0; i < db_.GetRecordCount(); ++i) {
+    std::string path;
+    ASSERT_TRUE(db_.GetPath(i, path));
+    paths.push_back(path);
+  }
+  std::sort(paths.begin(), paths.end());
+  EXPECT_EQ(paths, (std::vector<std::string>{"/p/a.jpg", long_path.substr(0, 254),
+                                             "/p/two\nlines.jpg"}));
+  ASSERT_TRUE(db_.Close());
+  EXPECT_EQ(folder_.Read("morvu_fnm.dat.rejected"), foreign);
 }
 
 TEST_F(SideFileReaders, ColourFileMustHoldEveryRecord) {

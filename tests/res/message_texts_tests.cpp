@@ -57,9 +57,10 @@ TEST_F(MessageTexts, ExactlyTheIdsWithoutTextAreEmpty) {
     if (g_MessageStrings[id].empty()) empty.insert(id);
   }
   EXPECT_EQ(loaded, 295);
+  // 62290 holds the import's count of what it could not read, 62291..62299
+  // the texts about damaged catalogue files.
   std::set<int> want = {62037, 62038};
-  for (int id = 62287; id <= 62299; ++id) want.insert(id);
-  want.erase(62290);  // the import's count of what it could not read
+  for (int id = 62287; id <= 62289; ++id) want.insert(id);
   EXPECT_EQ(empty, want);
   for (int id = 62249; id <= 62253; ++id) EXPECT_FALSE(MessageStrings::IsLoadedId(id)) << id;
 }
