@@ -20,9 +20,9 @@
 
 #include "shell/command_router.h"
 #include "shell/command_states.h"
+#include "shell/ui/tool_pictograms.h"
 #include "view/ui/picture_view.h"
 
-class wxBitmap;
 class wxIcon;
 class wxBoxSizer;
 class CMainFrame;
@@ -62,8 +62,8 @@ class CMainFrame : public wxFrame, public CPictureView::Host {
   static constexpr int kToolBarId = 20800;
   static constexpr int kStatusBarId = 20801;
   // Tool-bar buttons are this big.
-  static constexpr int kButtonWidth = 24;
-  static constexpr int kButtonHeight = 40;
+  static constexpr int kButtonWidth = shell::ui::kToolButtonWidth;
+  static constexpr int kButtonHeight = shell::ui::kToolButtonHeight;
 
   CMainFrame();
   ~CMainFrame() override;
@@ -109,9 +109,6 @@ class CMainFrame : public wxFrame, public CPictureView::Host {
   shell::ui::CPlacementToolDlg* PlacementTool() const { return m_PlacementTool; }
   void LongOperationEnded() override;
 
-  // The pictogram of a tool-bar button (24 x 40); a blank button for an id
-  // without one.
-  static wxBitmap ToolBitmap(int command_id);
   // The frame's icon, drawn at `size` pixels each way.
   static wxIcon FrameIcon(int size);
 
