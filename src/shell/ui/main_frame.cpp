@@ -34,6 +34,7 @@ constexpr int kCmdFullScreen = 33011;
 
 constexpr int kStrWelcomeTitle = 128;
 constexpr int kStrIdle = 57345;
+constexpr int kStrWelcomeStatus = 62300;
 constexpr int kStrPane1 = 61204;
 constexpr int kStrPane2 = 61205;
 
@@ -54,8 +55,9 @@ constexpr int kRestoreToMaximized = 2;
 
 wxString Text(int id) { return wxString::FromUTF8(shell::Res().String(id).c_str()); }
 
+// A tool shows pressed when its command's update rule sets a checked state.
 bool IsCheckCommand(int command) {
-  static const std::vector<int> ids = shell::ui::CheckItemCommands(128);
+  const std::vector<int>& ids = shell::CheckedRuleCommandIds();
   return std::binary_search(ids.begin(), ids.end(), command);
 }
 
@@ -134,7 +136,7 @@ bool CMainFrame::Create() {
 
   ShowStatusBar(m_View->m_StatusBar != 0);
   ShowToolBars(m_View->m_ToolBar != 0);
-  m_View->SetStatusText("Welcome");
+  m_View->SetStatusText(shell::Res().String(kStrWelcomeStatus));
   m_Created = true;
   return true;
 }

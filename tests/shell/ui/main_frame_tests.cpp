@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -158,7 +159,8 @@ TEST_F(MainFrameTest, HasTheMenusTheToolBarAndThreeStatusPanes) {
   wxStatusBar* status = frame_->GetStatusBar();
   ASSERT_NE(status, nullptr);
   ASSERT_EQ(status->GetFieldsCount(), 3);
-  EXPECT_EQ(status->GetStatusText(0).utf8_string(), "Welcome");
+  EXPECT_EQ(status->GetStatusText(0).utf8_string(), shell::Res().String(62300));
+  EXPECT_FALSE(shell::Res().String(62300).empty());
   EXPECT_EQ(status->GetStatusText(1).utf8_string(), shell::Msg(62010));
   EXPECT_EQ(status->GetStatusText(2).utf8_string(), "0/0");
   frame_->SetStatusText(std::string("pane two"), 2);
@@ -487,6 +489,49 @@ TEST_F(MainFrameTest, TheWindowIconIsTheMenuEntrysDrawingAtEverySize) {
     EXPECT_GT(sky.Blue(), sky.Red() + 60) << sky.GetAsString().utf8_string();
     EXPECT_GT(sun.Red(), sun.Blue() + 100) << sun.GetAsString().utf8_string();
   }
+}
+
+TEST_F(MainFrameTest, ToolBarButtonsShowTheCheckedStateOfTheirRules) {
+  CreateFrame();
+  wxToolBar* bar = frame_->GetToolBar();
+  auto tool = [&](int id) { return bar->FindById(shell::ToWxId(id).value()); };
+  // Only the buttons whose rule can check them are check tools.
+  for (int id : {32867, 32866, 32908, 32911, 32902, 32917, 32966, 32861, 32916, 32953}) {
+    SCOPED_TRACE(id);
+    ASSERT_NE(tool(id), nullptr);
+    EXPECT_TRUE(tool(id)->CanBeToggled());
+  }
+  for (int id : {32814, 32820, 32985, 32986}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(tool(id)->CanBeToggled());
+  }
+  struct Case {
+    std::string name;
+    std::function<void(CPictureView&)> set;
+    std::vector<int> pressed;
+    std::vector<int> released;
+  };
+  const std::vector<Case> cases = {
+      {"free placement, both panes", [](CPictureView&) {}, {32867, 32861, 32916},
+       {32866, 32908, 32911, 32917, 32966, 32902, 32953}},
+      {"newest first", [](CPictureView& v) { v.SwitchViewMode(4); }, {32908}, {32867, 32911}},
+      {"oldest first", [](CPictureView& v) { v.SwitchViewMode(5); }, {32911}, {32908}},
+      {"folder view", [](CPictureView& v) { v.SwitchViewMode(2); }, {32866}, {32867}},
+      {"search", [](CPictureView& v) { v.SwitchViewMode(6); }, {32917}, {32966}},
+      {"colour similarity", [](CPictureView& v) { v.SwitchViewMode(7); }, {32966}, {32917}},
+      {"detail report", [](CPictureView& v) { v.m_DETAIL_REPORT = 1; }, {32953}, {}},
+      {"tree pane only", [](CPictureView& v) { v.m_PaneMode = 1; }, {32861}, {32916}},
+      {"keyword pane only", [](CPictureView& v) { v.m_PaneMode = 2; }, {32916}, {32861}},
+      {"slideshow", [](CPictureView& v) { v.m_SlideshowRunning = 1; }, {32902}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set(View());
+    bar->UpdateWindowUI();
+    for (int id : c.pressed) EXPECT_TRUE(tool(id)->IsToggled()) << id;
+    for (int id : c.released) EXPECT_FALSE(tool(id)->IsToggled()) << id;
+  }
+  View().m_SlideshowRunning = 0;
 }
 
 }  // namespace
