@@ -53,6 +53,10 @@ constexpr int kShowMinimized = 2;
 constexpr int kShowMaximized = 3;
 constexpr int kRestoreToMaximized = 2;
 
+// How long the tool windows wait for the frame to be framed, in steps.
+constexpr int kToolWindowWaitMs = 50;
+constexpr int kToolWindowMaxWaits = 60;
+
 wxString Text(int id) { return wxString::FromUTF8(shell::Res().String(id).c_str()); }
 
 // A tool shows pressed when its command's update rule sets a checked state.
@@ -88,12 +92,17 @@ void CFrameClientWnd::ShowStrip(bool show) {
 
 // ---- CMainFrame -------------------------------------------------------------------------
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame() : m_Placing(*this), m_ToolWindowWaits(kToolWindowMaxWaits) {
+  m_ToolWindowTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowToolWindows(); });
+  // Where the window manager put the frame is its normal rectangle from then on.
+  m_Placing.OnSettled([this] { OnSizeOrMove(); });
+}
 
 CMainFrame::~CMainFrame() {
   // The view goes with the frame's children, after this frame's own parts:
   // its tear-down runs now, while the frame it reports to is whole.
   if (m_View != nullptr) m_View->TearDown();
+  m_ToolWindowTimer.Stop();
   m_Dispatcher.reset();
   m_Router.UnregisterLevel(shell::RouteLevel::kFrame);
 }
@@ -122,14 +131,7 @@ bool CMainFrame::Create() {
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
   Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
   Bind(wxEVT_MENU_CLOSE, &CMainFrame::OnMenuClose, this);
-  Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
-    OnSizeOrMove();
-    e.Skip();
-  });
-  Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
-    OnSizeOrMove();
-    e.Skip();
-  });
+  m_Configured = std::make_unique<shell::ui::ConfigureWatch>(*this, [this] { OnSizeOrMove(); });
   Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) {
     if (m_View != nullptr) m_View->SetFocus();
   });
@@ -142,6 +144,14 @@ bool CMainFrame::Create() {
 }
 
 void CMainFrame::ShowToolWindows() {
+  // A window manager keeps a tool window above the frame when it has framed
+  // the frame first: until then (and while the frame is still being placed)
+  // the tool windows wait.
+  if ((m_Placing.Pending() || !shell::ui::WindowFrameExtents(*this)) && m_ToolWindowWaits > 0) {
+    --m_ToolWindowWaits;
+    m_ToolWindowTimer.StartOnce(kToolWindowWaitMs);
+    return;
+  }
   // The placement tool shows in free placement while no slideshow runs.
   if (m_PlacementTool != nullptr && m_View != nullptr && m_View->PictureDrawMode == 0 &&
       !m_View->m_SlideshowRunning) {
@@ -273,7 +283,10 @@ bool CMainFrame::IsPointInWindow(const wxPoint& screen_point) const {
 }
 
 void CMainFrame::OnSizeOrMove() {
-  if (!IsMaximized() && !IsIconized() && IsShown()) m_NormalRect = GetRect();
+  // The rectangle as the window manager reports it, frame included; not while
+  // a restored placement is still being reached.
+  if (IsMaximized() || IsIconized() || !IsShown() || m_Placing.Pending()) return;
+  if (const std::optional<wxRect> outer = shell::ui::OuterRect(*this)) m_NormalRect = *outer;
 }
 
 void CMainFrame::RestoreWindowPlacement() {
@@ -283,13 +296,18 @@ void CMainFrame::RestoreWindowPlacement() {
               wp.rcNormalPositionRight - wp.rcNormalPositionLeft,
               wp.rcNormalPositionBottom - wp.rcNormalPositionTop);
   if (rect.width < 100 || rect.height < 100) return;
-  SetSize(rect);
   // A rectangle on no screen (a display that has gone) is centred instead.
   if (wxDisplay::GetFromPoint(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2)) ==
       wxNOT_FOUND)
-    Centre();
-  m_NormalRect = GetRect();
-  if (wp.showCmd == kShowMaximized || (wp.flags & kRestoreToMaximized)) Maximize(true);
+    rect = rect.CentreIn(wxDisplay(0u).GetClientArea());
+  m_NormalRect = rect;
+  if (wp.showCmd == kShowMaximized || (wp.flags & kRestoreToMaximized)) {
+    SetSize(rect);
+    Maximize(true);
+    return;
+  }
+  // Asked now, and again once the window manager has framed the window.
+  m_Placing.RequestOuterRect(rect);
 }
 
 void CMainFrame::StoreWindowPlacement() {

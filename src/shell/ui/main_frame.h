@@ -21,6 +21,7 @@
 #include "shell/command_router.h"
 #include "shell/command_states.h"
 #include "shell/ui/tool_pictograms.h"
+#include "shell/ui/window_geometry.h"
 #include "view/ui/picture_view.h"
 
 class wxIcon;
@@ -73,7 +74,8 @@ class CMainFrame : public wxFrame, public CPictureView::Host {
   // is then destroyed by the caller without being shown).
   bool Create();
   // Shows the floating tool windows that belong to the current view mode;
-  // run once the frame is shown (they float above it).
+  // run once the frame is shown (they float above it, and wait until the
+  // window manager has framed and placed the frame).
   void ShowToolWindows();
   // The view's start-up actions; run once the frame is shown.
   void StartupOpen(const std::vector<std::string>& command_line);
@@ -87,9 +89,14 @@ class CMainFrame : public wxFrame, public CPictureView::Host {
   void ShowStatusBar(bool show);
   void EnableMainMenu(bool enable);
   bool IsPointInWindow(const wxPoint& screen_point) const;
-  // Applies the saved placement when the setting that keeps it is on.
+  // Applies the saved placement when the setting that keeps it is on: the
+  // rectangle, frame included, is reached once the window manager has framed
+  // the window.
   void RestoreWindowPlacement();
-  // Reads the placement into the view's settings (at close).
+  // A restored placement is still being reached.
+  bool Placing() const { return m_Placing.Pending(); }
+  // Reads the placement into the view's settings (at close): the last normal
+  // rectangle as the window manager reported it, frame included.
   void StoreWindowPlacement();
 
   CPictureView* View() const { return m_View; }
@@ -120,6 +127,7 @@ class CMainFrame : public wxFrame, public CPictureView::Host {
   void OnClose(wxCloseEvent& event);
   void OnActivate(wxActivateEvent& event);
   void OnMenuClose(wxMenuEvent& event);
+  // Keeps the normal rectangle up to date (each configure event).
   void OnSizeOrMove();
 
   shell::CommandRouter m_Router;
@@ -132,6 +140,10 @@ class CMainFrame : public wxFrame, public CPictureView::Host {
   shell::ui::tovBar* m_PlacementBar = nullptr;              // button bar 2
   // The frame's rectangle while neither maximised nor iconised.
   wxRect m_NormalRect;
+  shell::ui::PlacementRequest m_Placing;
+  std::unique_ptr<shell::ui::ConfigureWatch> m_Configured;
+  wxTimer m_ToolWindowTimer;
+  int m_ToolWindowWaits;
   bool m_Created = false;
   bool m_ClosePending = false;
 };
