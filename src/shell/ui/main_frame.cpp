@@ -2,12 +2,9 @@
 #include "shell/ui/main_frame.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include <wx/app.h>
 #include <wx/bmpbndl.h>
-#include <wx/dcgraph.h>
-#include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/iconbndl.h>
 #include <wx/menu.h>
