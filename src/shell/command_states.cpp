@@ -12,9 +12,14 @@ namespace {
 
 using ViewRule = CommandUi (*)(const CommandViewState&);
 
+// A row's `checks` says that its rule sets a checked state: the frame makes
+// tool-bar buttons of those commands check tools.
+constexpr bool kChecks = true;
+
 struct ViewRuleRow {
   std::vector<int> ids;
   ViewRule rule;
+  bool checks = false;
 };
 
 CommandUi Enabled(bool enabled) { return CommandUi{enabled, false}; }
@@ -29,21 +34,30 @@ const std::vector<ViewRuleRow>& ViewRules() {
        [](const CommandViewState& s) { return Enabled(s.mode == 0); }},
       // The tool-bar arrows rest while a slideshow runs.
       {{32814, 32820}, [](const CommandViewState& s) { return Enabled(!s.slideshow); }},
-      {{32901, 32902}, [](const CommandViewState& s) { return Checked(s.slideshow); }},
+      {{32901, 32902}, [](const CommandViewState& s) { return Checked(s.slideshow); }, kChecks},
       // The view-mode commands the view handles.
-      {{32862}, [](const CommandViewState& s) { return Checked(s.mode == 0); }},
-      {{32863}, [](const CommandViewState& s) { return Checked(s.mode == 2); }},
-      {{32872}, [](const CommandViewState& s) { return Checked(s.mode == 3); }},
-      {{32914}, [](const CommandViewState& s) { return Checked(s.mode == 4); }},
-      {{32915}, [](const CommandViewState& s) { return Checked(s.mode == 5); }},
-      {{32917, 32919}, [](const CommandViewState& s) { return Checked(s.mode == 6); }},
-      {{32966, 32968}, [](const CommandViewState& s) { return Checked(s.mode == 7); }},
+      {{32862}, [](const CommandViewState& s) { return Checked(s.mode == 0); }, kChecks},
+      {{32863}, [](const CommandViewState& s) { return Checked(s.mode == 2); }, kChecks},
+      {{32872}, [](const CommandViewState& s) { return Checked(s.mode == 3); }, kChecks},
+      {{32914}, [](const CommandViewState& s) { return Checked(s.mode == 4); }, kChecks},
+      {{32915}, [](const CommandViewState& s) { return Checked(s.mode == 5); }, kChecks},
+      {{32917, 32919}, [](const CommandViewState& s) { return Checked(s.mode == 6); }, kChecks},
+      {{32966, 32968}, [](const CommandViewState& s) { return Checked(s.mode == 7); }, kChecks},
       // The detail report.
       {{32953},
        [](const CommandViewState& s) {
          return CommandUi{s.mode != 0 && s.mode != 1, s.detail_report};
-       }},
-      {{32971}, [](const CommandViewState& s) { return Checked(s.colour_picker_open); }},
+       }, kChecks},
+      // The side panes: resting while a slideshow runs.
+      {{32861},
+       [](const CommandViewState& s) {
+         return CommandUi{!s.slideshow, (s.pane_mode & 1) != 0};
+       }, kChecks},
+      {{32916},
+       [](const CommandViewState& s) {
+         return CommandUi{!s.slideshow, (s.pane_mode & 2) != 0};
+       }, kChecks},
+      {{32971}, [](const CommandViewState& s) { return Checked(s.colour_picker_open); }, kChecks},
       // The plug-in settings and the XML exchange are never available.
       {{32975, 33014, 33015}, [](const CommandViewState&) { return Enabled(false); }},
       // The CSV and plain-text exchange always are.
@@ -55,10 +69,10 @@ const std::vector<ViewRuleRow>& ViewRules() {
        }},
       // The loupe: single-picture view only.
       {{33025},
-       [](const CommandViewState& s) { return CommandUi{s.mode == 1, s.loupe_active}; }},
+       [](const CommandViewState& s) { return CommandUi{s.mode == 1, s.loupe_active}; }, kChecks},
       // Smart move: free placement only.
       {{33046},
-       [](const CommandViewState& s) { return CommandUi{s.mode == 0, s.smart_move}; }},
+       [](const CommandViewState& s) { return CommandUi{s.mode == 0, s.smart_move}; }, kChecks},
       // Batch conversion: the tool-bar form needs a selection outside the
       // single-picture view; the menu form also serves the picture shown there.
       {{32879},
@@ -77,7 +91,7 @@ const std::vector<ViewRuleRow>& ViewRules() {
       {{33023},
        [](const CommandViewState& s) {
          return CommandUi{s.selection_count == 1 && !s.slideshow, s.retouch_open};
-       }},
+       }, kChecks},
       // Update handlers that leave the command as it is.
       {{32877, 32933, 32957, 32962, 32973, 32976},
        [](const CommandViewState&) { return CommandUi{}; }},
@@ -90,26 +104,27 @@ using FrameRule = CommandUi (*)(const CommandFrameState&);
 struct FrameRuleRow {
   std::vector<int> ids;
   FrameRule rule;
+  bool checks = false;
 };
 
 const std::vector<FrameRuleRow>& FrameRules() {
   static const std::vector<FrameRuleRow> rows = {
       // Help is the Japanese help file only.
       {{32837}, [](const CommandFrameState& s) { return Enabled(!s.english_ui); }},
-      {{32858}, [](const CommandFrameState& s) { return Checked(s.tool_bar); }},
-      {{32860}, [](const CommandFrameState& s) { return Checked(s.status_bar); }},
+      {{32858}, [](const CommandFrameState& s) { return Checked(s.tool_bar); }, kChecks},
+      {{32860}, [](const CommandFrameState& s) { return Checked(s.status_bar); }, kChecks},
       // The frame's view-mode commands: checked in their mode, resting while a
       // slideshow runs.
       {{32866},
-       [](const CommandFrameState& s) { return CommandUi{!s.slideshow, s.mode == 2}; }},
+       [](const CommandFrameState& s) { return CommandUi{!s.slideshow, s.mode == 2}; }, kChecks},
       {{32867},
-       [](const CommandFrameState& s) { return CommandUi{!s.slideshow, s.mode == 0}; }},
+       [](const CommandFrameState& s) { return CommandUi{!s.slideshow, s.mode == 0}; }, kChecks},
       {{32873},
-       [](const CommandFrameState& s) { return CommandUi{!s.slideshow, s.mode == 3}; }},
+       [](const CommandFrameState& s) { return CommandUi{!s.slideshow, s.mode == 3}; }, kChecks},
       {{32908},
-       [](const CommandFrameState& s) { return CommandUi{!s.slideshow, s.mode == 4}; }},
+       [](const CommandFrameState& s) { return CommandUi{!s.slideshow, s.mode == 4}; }, kChecks},
       {{32911},
-       [](const CommandFrameState& s) { return CommandUi{!s.slideshow, s.mode == 5}; }},
+       [](const CommandFrameState& s) { return CommandUi{!s.slideshow, s.mode == 5}; }, kChecks},
       // The title-bar command: an update handler that sets nothing.
       {{32959}, [](const CommandFrameState&) { return CommandUi{}; }},
       // Full screen is never available.
@@ -118,12 +133,18 @@ const std::vector<FrameRuleRow>& FrameRules() {
   return rows;
 }
 
-template <typename Rows>
-std::vector<int> SortedIds(const Rows& rows) {
-  std::vector<int> ids;
-  for (const auto& row : rows) ids.insert(ids.end(), row.ids.begin(), row.ids.end());
+void SortUnique(std::vector<int>& ids) {
   std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+}
+
+// The ids of the rows, or of the rows that set a checked state.
+template <typename Rows>
+std::vector<int> SortedIds(const Rows& rows, bool checking_only = false) {
+  std::vector<int> ids;
+  for (const auto& row : rows)
+    if (row.checks || !checking_only) ids.insert(ids.end(), row.ids.begin(), row.ids.end());
+  SortUnique(ids);
   return ids;
 }
 
@@ -152,6 +173,17 @@ std::optional<CommandUi> FrameCommandUpdate(int command_id, const CommandFrameSt
 
 const std::vector<int>& FrameRuleCommandIds() {
   static const std::vector<int> ids = SortedIds(FrameRules());
+  return ids;
+}
+
+const std::vector<int>& CheckedRuleCommandIds() {
+  static const std::vector<int> ids = [] {
+    std::vector<int> all = SortedIds(ViewRules(), true);
+    const std::vector<int> frame = SortedIds(FrameRules(), true);
+    all.insert(all.end(), frame.begin(), frame.end());
+    SortUnique(all);
+    return all;
+  }();
   return ids;
 }
 

@@ -25,6 +25,7 @@ struct CommandViewState {
   bool smart_move = false;     // the mouse mode is the smart-move mode
   bool colour_picker_open = false;  // the view holds the colour-picker window
   bool retouch_open = false;        // the view holds the retouch window
+  int pane_mode = 0;           // m_PaneMode: bit 0 folder tree, bit 1 keyword pane
 };
 
 // The view's rule for the command: nullopt when the view has no update rule
@@ -53,5 +54,9 @@ std::optional<CommandUi> FrameCommandUpdate(int command_id,
 
 // Every command id FrameCommandUpdate has a rule for, ascending.
 const std::vector<int>& FrameRuleCommandIds();
+
+// Every command id, of the view's rules and the frame's, whose rule sets a
+// checked state, ascending: their tool-bar buttons are check tools.
+const std::vector<int>& CheckedRuleCommandIds();
 
 }  // namespace shell

@@ -25,6 +25,7 @@ struct S {
   S& SmartMove() { v.smart_move = true; return *this; }
   S& Picker() { v.colour_picker_open = true; return *this; }
   S& Retouch() { v.retouch_open = true; return *this; }
+  S& Panes(int bits) { v.pane_mode = bits; return *this; }
 };
 
 struct Case {
@@ -101,7 +102,14 @@ TEST(ViewCommandStates, SlideshowAndCreditsRules) {
       {"credits during slideshow", S().Slideshow().v, {33013}, false, false},
       {"credits while busy", S().Busy().v, {33013}, false, false},
       {"credits while the roll runs", S().Credits().v, {33013}, false, false},
+      {"both panes shown", S().Panes(3).v, {32861, 32916}, true, true},
+      {"no pane shown", S().Panes(0).v, {32861, 32916}, true, false},
+      {"panes during slideshow", S().Slideshow().Panes(3).v, {32861, 32916}, false, true},
   });
+  RunCases({{"tree pane only", S().Panes(1).v, {32861}, true, true},
+            {"tree pane only", S().Panes(1).v, {32916}, true, false},
+            {"keyword pane only", S().Panes(2).v, {32861}, true, false},
+            {"keyword pane only", S().Panes(2).v, {32916}, true, true}});
 }
 
 TEST(ViewCommandStates, SelectionAndCatalogueRules) {
@@ -213,6 +221,40 @@ TEST(FrameCommandStates, Rules) {
   }
   EXPECT_FALSE(FrameCommandUpdate(32862, CommandFrameState{}).has_value());
   EXPECT_EQ(FrameRuleCommandIds().size(), 10u);
+}
+
+// The set of check commands is the set of rules that can set a checked
+// state: a rule that checks must be marked, and a marked rule must check in
+// some state.
+TEST(CommandStates, TheCheckedSetIsTheRulesThatCheck) {
+  std::vector<int> checking;
+  for (int mode = -1; mode <= 8; ++mode) {
+    for (int flags = 0; flags < 64; ++flags) {
+      CommandViewState v;
+      v.mode = mode;
+      v.slideshow = flags & 1;
+      v.detail_report = flags & 2;
+      v.loupe_active = flags & 4;
+      v.smart_move = flags & 8;
+      v.colour_picker_open = flags & 16;
+      v.retouch_open = flags & 32;
+      v.pane_mode = flags & 3;
+      v.selection_count = 1;
+      for (int id : ViewRuleCommandIds())
+        if (ViewCommandUpdate(id, v)->checked) checking.push_back(id);
+      const CommandFrameState f{mode, (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0, false};
+      for (int id : FrameRuleCommandIds())
+        if (FrameCommandUpdate(id, f)->checked) checking.push_back(id);
+    }
+  }
+  std::sort(checking.begin(), checking.end());
+  checking.erase(std::unique(checking.begin(), checking.end()), checking.end());
+  EXPECT_EQ(CheckedRuleCommandIds(), checking);
+  // The tool-bar buttons that show a state are among them.
+  for (int id : {32867, 32866, 32908, 32911, 32902, 32917, 32966, 32861, 32916, 32953}) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(std::binary_search(checking.begin(), checking.end(), id));
+  }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Host windows of the button bars.
 #include "shell/ui/bar_hosts.h"
 
-#include <wx/display.h>
+#include <gtk/gtk.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include <wx/display.h>
 
 #include "res/resources.h"
 
@@ -46,53 +49,60 @@ CPlacementToolDlg::CPlacementToolDlg(wxWindow* parent)
               wxCAPTION | wxCLOSE_BOX | wxSYSTEM_MENU | wxFRAME_TOOL_WINDOW |
                   wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR) {
   SetClientSize(ConvertDialogToPixels(wxSize(187, 90)));
-  Bind(wxEVT_MOVE, &CPlacementToolDlg::OnMove, this);
+  // A tool bar of the frame: some window managers go by the window's type
+  // alone and give a utility window minimise and maximise buttons.
+  gtk_window_set_type_hint(GTK_WINDOW(GetHandle()), GDK_WINDOW_TYPE_HINT_TOOLBAR);
+  configured_ = std::make_unique<ConfigureWatch>(*this, [this] { RememberWhereItIs(); });
   Bind(wxEVT_CLOSE_WINDOW, &CPlacementToolDlg::OnClose, this);
   Bind(wxEVT_SHOW, &CPlacementToolDlg::OnShow, this);
 }
 
 void CPlacementToolDlg::OnShow(wxShowEvent& event) {
   event.Skip();
-  if (!event.IsShown() || pending_place_ == wxDefaultPosition) return;
-  CallAfter([this] {
-    const wxPoint target = pending_place_;
-    pending_place_ = wxDefaultPosition;
-    if (target != wxDefaultPosition && IsShown()) PlaceClientAt(target);
-  });
+  // Placed while hidden: the place is reached once the window is framed.
+  if (event.IsShown() && target_) placing_.RequestInnerOrigin(*target_);
 }
 
 wxPoint CPlacementToolDlg::ClientOrigin() const {
-  // Before the window is mapped the toolkit cannot map client points (and says
-  // so on stderr); its position is the best answer then.
-  if (!IsShownOnScreen()) return GetScreenPosition();
-  return ClientToScreen(wxPoint(0, 0));
+  // Before the window is mapped its position is the best answer.
+  return InnerOrigin(*this).value_or(GetScreenPosition());
+}
+
+wxPoint CPlacementToolDlg::StandInFor(const wxPoint& screen_point) const {
+  const wxWindow* frame = wxGetTopLevelParent(GetParent());
+  int display = frame != nullptr ? wxDisplay::GetFromWindow(frame) : wxNOT_FOUND;
+  if (display == wxNOT_FOUND) display = 0;
+  const wxRect area = wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+  const FrameExtents extents = WindowFrameExtents(*this).value_or(FrameExtents{});
+  const wxSize size = GetClientSize();
+  const int left = area.x + extents.left, top = area.y + extents.top;
+  const int right = area.GetRight() + 1 - extents.right - size.x;
+  const int bottom = area.GetBottom() + 1 - extents.bottom - size.y;
+  return wxPoint(std::clamp(screen_point.x, left, std::max(left, right)),
+                 std::clamp(screen_point.y, top, std::max(top, bottom)));
 }
 
 void CPlacementToolDlg::PlaceClientAt(const wxPoint& screen_point) {
-  if (wxDisplay::GetFromPoint(screen_point) == wxNOT_FOUND) return;
   m_ptRemembered = screen_point;
-  if (!IsShown()) {
-    // Placed before it is shown: the frame goes there now, and once shown
-    // (decorations known) it is moved by their offset, so that the client
-    // area, not the frame, lands on the point and the position does not creep
-    // from one start to the next.
-    Move(screen_point);
-    pending_place_ = screen_point;
-    return;
+  stand_in_.reset();
+  target_ = screen_point;
+  if (wxDisplay::GetFromPoint(screen_point) == wxNOT_FOUND) {
+    target_ = StandInFor(screen_point);
+    stand_in_ = target_;
   }
-  // The decoration offset is known once the window manager placed the frame;
-  // before that (or without a window manager) it is 0.
-  const wxPoint offset = ClientOrigin() - GetScreenPosition();
-  Move(screen_point - offset);
+  placing_.RequestInnerOrigin(*target_);
 }
 
-void CPlacementToolDlg::OnMove(wxMoveEvent& event) {
-  event.Skip();
-  if (IsShown()) m_ptRemembered = ClientOrigin();
+void CPlacementToolDlg::RememberWhereItIs() {
+  if (!IsShown() || placing_.Pending()) return;
+  const std::optional<wxPoint> at = InnerOrigin(*this);
+  if (!at || (stand_in_ && *at == *stand_in_)) return;
+  stand_in_.reset();
+  m_ptRemembered = *at;
 }
 
 void CPlacementToolDlg::OnClose(wxCloseEvent& event) {
-  if (IsShown()) m_ptRemembered = ClientOrigin();
+  RememberWhereItIs();
   if (!event.CanVeto()) {
     Destroy();
     return;

@@ -2,13 +2,9 @@
 #include "shell/ui/main_frame.h"
 
 #include <algorithm>
-#include <cstring>
-#include <initializer_list>
 
 #include <wx/app.h>
 #include <wx/bmpbndl.h>
-#include <wx/dcgraph.h>
-#include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/iconbndl.h>
 #include <wx/menu.h>
@@ -35,6 +31,7 @@ constexpr int kCmdFullScreen = 33011;
 
 constexpr int kStrWelcomeTitle = 128;
 constexpr int kStrIdle = 57345;
+constexpr int kStrWelcomeStatus = 62300;
 constexpr int kStrPane1 = 61204;
 constexpr int kStrPane2 = 61205;
 
@@ -53,10 +50,15 @@ constexpr int kShowMinimized = 2;
 constexpr int kShowMaximized = 3;
 constexpr int kRestoreToMaximized = 2;
 
+// How long the tool windows wait for the frame to be framed, in steps.
+constexpr int kToolWindowWaitMs = 50;
+constexpr int kToolWindowMaxWaits = 60;
+
 wxString Text(int id) { return wxString::FromUTF8(shell::Res().String(id).c_str()); }
 
+// A tool shows pressed when its command's update rule sets a checked state.
 bool IsCheckCommand(int command) {
-  static const std::vector<int> ids = shell::ui::CheckItemCommands(128);
+  const std::vector<int>& ids = shell::CheckedRuleCommandIds();
   return std::binary_search(ids.begin(), ids.end(), command);
 }
 
@@ -87,12 +89,17 @@ void CFrameClientWnd::ShowStrip(bool show) {
 
 // ---- CMainFrame -------------------------------------------------------------------------
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame() : m_Placing(*this), m_ToolWindowWaits(kToolWindowMaxWaits) {
+  m_ToolWindowTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowToolWindows(); });
+  // Where the window manager put the frame is its normal rectangle from then on.
+  m_Placing.OnSettled([this] { OnSizeOrMove(); });
+}
 
 CMainFrame::~CMainFrame() {
   // The view goes with the frame's children, after this frame's own parts:
   // its tear-down runs now, while the frame it reports to is whole.
   if (m_View != nullptr) m_View->TearDown();
+  m_ToolWindowTimer.Stop();
   m_Dispatcher.reset();
   m_Router.UnregisterLevel(shell::RouteLevel::kFrame);
 }
@@ -121,26 +128,27 @@ bool CMainFrame::Create() {
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
   Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
   Bind(wxEVT_MENU_CLOSE, &CMainFrame::OnMenuClose, this);
-  Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
-    OnSizeOrMove();
-    e.Skip();
-  });
-  Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
-    OnSizeOrMove();
-    e.Skip();
-  });
+  m_Configured = std::make_unique<shell::ui::ConfigureWatch>(*this, [this] { OnSizeOrMove(); });
   Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) {
     if (m_View != nullptr) m_View->SetFocus();
   });
 
   ShowStatusBar(m_View->m_StatusBar != 0);
   ShowToolBars(m_View->m_ToolBar != 0);
-  m_View->SetStatusText("Welcome");
+  m_View->SetStatusText(shell::Res().String(kStrWelcomeStatus));
   m_Created = true;
   return true;
 }
 
 void CMainFrame::ShowToolWindows() {
+  // A window manager keeps a tool window above the frame when it has framed
+  // the frame first: until then (and while the frame is still being placed)
+  // the tool windows wait.
+  if ((m_Placing.Pending() || !shell::ui::WindowFrameExtents(*this)) && m_ToolWindowWaits > 0) {
+    --m_ToolWindowWaits;
+    m_ToolWindowTimer.StartOnce(kToolWindowWaitMs);
+    return;
+  }
   // The placement tool shows in free placement while no slideshow runs.
   if (m_PlacementTool != nullptr && m_View != nullptr && m_View->PictureDrawMode == 0 &&
       !m_View->m_SlideshowRunning) {
@@ -164,7 +172,7 @@ bool CMainFrame::CreateToolBar128() {
     }
     const std::optional<int> wx_id = shell::ToWxId(command);
     if (!wx_id) continue;
-    bar->AddTool(*wx_id, wxString(), ToolBitmap(command), wxNullBitmap,
+    bar->AddTool(*wx_id, wxString(), shell::ui::ToolPictogram(command), wxNullBitmap,
                  IsCheckCommand(command) ? wxITEM_CHECK : wxITEM_NORMAL,
                  wxString::FromUTF8(shell::CommandToolTip(command).c_str()),
                  wxString::FromUTF8(shell::CommandPrompt(command).c_str()));
@@ -272,7 +280,10 @@ bool CMainFrame::IsPointInWindow(const wxPoint& screen_point) const {
 }
 
 void CMainFrame::OnSizeOrMove() {
-  if (!IsMaximized() && !IsIconized() && IsShown()) m_NormalRect = GetRect();
+  // The rectangle as the window manager reports it, frame included; not while
+  // a restored placement is still being reached.
+  if (IsMaximized() || IsIconized() || !IsShown() || m_Placing.Pending()) return;
+  if (const std::optional<wxRect> outer = shell::ui::OuterRect(*this)) m_NormalRect = *outer;
 }
 
 void CMainFrame::RestoreWindowPlacement() {
@@ -282,13 +293,18 @@ void CMainFrame::RestoreWindowPlacement() {
               wp.rcNormalPositionRight - wp.rcNormalPositionLeft,
               wp.rcNormalPositionBottom - wp.rcNormalPositionTop);
   if (rect.width < 100 || rect.height < 100) return;
-  SetSize(rect);
   // A rectangle on no screen (a display that has gone) is centred instead.
   if (wxDisplay::GetFromPoint(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2)) ==
       wxNOT_FOUND)
-    Centre();
-  m_NormalRect = GetRect();
-  if (wp.showCmd == kShowMaximized || (wp.flags & kRestoreToMaximized)) Maximize(true);
+    rect = rect.CentreIn(wxDisplay(0u).GetClientArea());
+  m_NormalRect = rect;
+  if (wp.showCmd == kShowMaximized || (wp.flags & kRestoreToMaximized)) {
+    SetSize(rect);
+    Maximize(true);
+    return;
+  }
+  // Asked now, and again once the window manager has framed the window.
+  m_Placing.RequestOuterRect(rect);
 }
 
 void CMainFrame::StoreWindowPlacement() {
@@ -386,126 +402,7 @@ void CMainFrame::LongOperationEnded() {
   CallAfter([this] { Close(); });
 }
 
-// ---- tool-bar art -------------------------------------------------------------------------------
-
-namespace {
-
-// Pictograms drawn into the 24 x 40 button, centred on (12, 20).
-void DrawPictogram(wxGCDC& dc, int command) {
-  const wxColour ink(50, 60, 80);
-  const wxColour accent(40, 110, 200);
-  dc.SetPen(wxPen(ink, 2));
-  dc.SetBrush(*wxTRANSPARENT_BRUSH);
-  auto tri = [&](std::initializer_list<wxPoint> pts, const wxColour& fill) {
-    std::vector<wxPoint> v(pts);
-    dc.SetBrush(wxBrush(fill));
-    dc.SetPen(wxPen(fill, 1));
-    dc.DrawPolygon(static_cast<int>(v.size()), v.data());
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.SetPen(wxPen(ink, 2));
-  };
-  auto grid = [&](int x0, int y0) {
-    dc.SetBrush(wxBrush(wxColour(150, 170, 200)));
-    dc.SetPen(wxPen(ink, 1));
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 3; ++c) dc.DrawRectangle(x0 + c * 5, y0 + r * 5, 4, 4);
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.SetPen(wxPen(ink, 2));
-  };
-  switch (command) {
-    case 32814:  // back
-      tri({{17, 12}, {17, 28}, {6, 20}}, ink);
-      break;
-    case 32820:  // ahead
-      tri({{7, 12}, {7, 28}, {18, 20}}, ink);
-      break;
-    case 32902:  // slideshow start / pause
-      dc.DrawRectangle(3, 12, 18, 16);
-      tri({{9, 15}, {9, 25}, {16, 20}}, accent);
-      break;
-    case 32985:    // rotate anticlockwise
-    case 32986: {  // rotate clockwise
-      // A circle broken at the top with the arrow head at its side.
-      const bool cw = command == 32986;
-      if (cw) {
-        dc.DrawEllipticArc(5, 13, 14, 14, 60, 360);
-        tri({{15, 19}, {23, 19}, {19, 25}}, accent);
-      } else {
-        dc.DrawEllipticArc(5, 13, 14, 14, 180, 480);
-        tri({{1, 19}, {9, 19}, {5, 25}}, accent);
-      }
-      break;
-    }
-    case 32861:  // folder tree pane
-      dc.DrawRectangle(3, 11, 18, 18);
-      dc.SetPen(wxPen(accent, 2));
-      dc.DrawLine(6, 15, 6, 26);
-      dc.DrawLine(6, 18, 10, 18);
-      dc.DrawLine(6, 23, 10, 23);
-      dc.SetPen(wxPen(ink, 1));
-      dc.DrawLine(12, 11, 12, 29);
-      break;
-    case 32916:  // keyword pane
-      dc.DrawRectangle(3, 11, 18, 18);
-      dc.SetPen(wxPen(ink, 1));
-      dc.DrawLine(13, 11, 13, 29);
-      dc.SetPen(wxPen(accent, 2));
-      for (int y = 15; y <= 25; y += 5) dc.DrawLine(15, y, 19, y);
-      break;
-    case 32867:  // free placement: pictures along the time axis
-      dc.SetPen(wxPen(ink, 1));
-      dc.DrawLine(2, 27, 22, 27);
-      dc.SetBrush(wxBrush(wxColour(150, 170, 200)));
-      dc.DrawRectangle(3, 19, 5, 5);
-      dc.DrawRectangle(9, 13, 5, 5);
-      dc.DrawRectangle(15, 17, 5, 5);
-      break;
-    case 32866: {  // folder view
-      dc.SetBrush(wxBrush(wxColour(230, 190, 90)));
-      dc.SetPen(wxPen(ink, 1));
-      const wxPoint folder[] = {{3, 14}, {9, 14}, {11, 16}, {21, 16}, {21, 27}, {3, 27}};
-      dc.DrawPolygon(6, folder);
-      break;
-    }
-    case 32908:  // newest first
-    case 32911: {  // oldest first
-      grid(2, 13);
-      const bool down = command == 32908;
-      dc.SetPen(wxPen(accent, 2));
-      dc.DrawLine(19, 12, 19, 28);
-      if (down)
-        tri({{15, 24}, {23, 24}, {19, 29}}, accent);
-      else
-        tri({{15, 16}, {23, 16}, {19, 11}}, accent);
-      break;
-    }
-    case 32966:  // colour similarity
-      dc.SetPen(wxPen(ink, 1));
-      dc.SetBrush(wxBrush(wxColour(220, 60, 60)));
-      dc.DrawCircle(8, 16, 5);
-      dc.SetBrush(wxBrush(wxColour(60, 180, 80)));
-      dc.DrawCircle(16, 16, 5);
-      dc.SetBrush(wxBrush(wxColour(60, 100, 220)));
-      dc.DrawCircle(12, 24, 5);
-      break;
-    case 32917:  // search
-      dc.DrawCircle(10, 18, 6);
-      dc.SetPen(wxPen(ink, 3));
-      dc.DrawLine(14, 22, 20, 28);
-      break;
-    case 32953:  // details
-      dc.SetPen(wxPen(ink, 1));
-      dc.SetBrush(wxBrush(*wxWHITE));
-      dc.DrawRectangle(5, 11, 14, 18);
-      dc.SetPen(wxPen(accent, 1));
-      for (int y = 15; y <= 25; y += 3) dc.DrawLine(8, y, 16, y);
-      break;
-    default:
-      break;
-  }
-}
-
-}  // namespace
+// ---- the frame's icon -------------------------------------------------------------------------
 
 wxIcon CMainFrame::FrameIcon(int size) {
   // The drawing the desktop's menu shows for Morvu.
@@ -513,17 +410,4 @@ wxIcon CMainFrame::FrameIcon(int size) {
   wxIcon icon;
   icon.CopyFromBitmap(art.GetBitmap(wxSize(size, size)));
   return icon;
-}
-
-wxBitmap CMainFrame::ToolBitmap(int command_id) {
-  wxImage image(kButtonWidth, kButtonHeight);
-  image.InitAlpha();
-  std::memset(image.GetAlpha(), 0, static_cast<size_t>(kButtonWidth) * kButtonHeight);
-  wxBitmap bitmap(image, 32);
-  {
-    wxMemoryDC mem(bitmap);
-    wxGCDC dc(mem);
-    DrawPictogram(dc, command_id);
-  }
-  return bitmap;
 }

@@ -20,9 +20,10 @@
 
 #include "shell/command_router.h"
 #include "shell/command_states.h"
+#include "shell/ui/tool_pictograms.h"
+#include "shell/ui/window_geometry.h"
 #include "view/ui/picture_view.h"
 
-class wxBitmap;
 class wxIcon;
 class wxBoxSizer;
 class CMainFrame;
@@ -62,8 +63,8 @@ class CMainFrame : public wxFrame, public CPictureView::Host {
   static constexpr int kToolBarId = 20800;
   static constexpr int kStatusBarId = 20801;
   // Tool-bar buttons are this big.
-  static constexpr int kButtonWidth = 24;
-  static constexpr int kButtonHeight = 40;
+  static constexpr int kButtonWidth = shell::ui::kToolButtonWidth;
+  static constexpr int kButtonHeight = shell::ui::kToolButtonHeight;
 
   CMainFrame();
   ~CMainFrame() override;
@@ -73,7 +74,8 @@ class CMainFrame : public wxFrame, public CPictureView::Host {
   // is then destroyed by the caller without being shown).
   bool Create();
   // Shows the floating tool windows that belong to the current view mode;
-  // run once the frame is shown (they float above it).
+  // run once the frame is shown (they float above it, and wait until the
+  // window manager has framed and placed the frame).
   void ShowToolWindows();
   // The view's start-up actions; run once the frame is shown.
   void StartupOpen(const std::vector<std::string>& command_line);
@@ -87,9 +89,14 @@ class CMainFrame : public wxFrame, public CPictureView::Host {
   void ShowStatusBar(bool show);
   void EnableMainMenu(bool enable);
   bool IsPointInWindow(const wxPoint& screen_point) const;
-  // Applies the saved placement when the setting that keeps it is on.
+  // Applies the saved placement when the setting that keeps it is on: the
+  // rectangle, frame included, is reached once the window manager has framed
+  // the window.
   void RestoreWindowPlacement();
-  // Reads the placement into the view's settings (at close).
+  // A restored placement is still being reached.
+  bool Placing() const { return m_Placing.Pending(); }
+  // Reads the placement into the view's settings (at close): the last normal
+  // rectangle as the window manager reported it, frame included.
   void StoreWindowPlacement();
 
   CPictureView* View() const { return m_View; }
@@ -109,9 +116,6 @@ class CMainFrame : public wxFrame, public CPictureView::Host {
   shell::ui::CPlacementToolDlg* PlacementTool() const { return m_PlacementTool; }
   void LongOperationEnded() override;
 
-  // The pictogram of a tool-bar button (24 x 40); a blank button for an id
-  // without one.
-  static wxBitmap ToolBitmap(int command_id);
   // The frame's icon, drawn at `size` pixels each way.
   static wxIcon FrameIcon(int size);
 
@@ -123,6 +127,7 @@ class CMainFrame : public wxFrame, public CPictureView::Host {
   void OnClose(wxCloseEvent& event);
   void OnActivate(wxActivateEvent& event);
   void OnMenuClose(wxMenuEvent& event);
+  // Keeps the normal rectangle up to date (each configure event).
   void OnSizeOrMove();
 
   shell::CommandRouter m_Router;
@@ -135,6 +140,10 @@ class CMainFrame : public wxFrame, public CPictureView::Host {
   shell::ui::tovBar* m_PlacementBar = nullptr;              // button bar 2
   // The frame's rectangle while neither maximised nor iconised.
   wxRect m_NormalRect;
+  shell::ui::PlacementRequest m_Placing;
+  std::unique_ptr<shell::ui::ConfigureWatch> m_Configured;
+  wxTimer m_ToolWindowTimer;
+  int m_ToolWindowWaits;
   bool m_Created = false;
   bool m_ClosePending = false;
 };

@@ -197,6 +197,7 @@ shell::CommandViewState CPictureView::CommandState() const {
   s.record_count = m_Db.GetRecordCount();
   s.detail_report = m_DETAIL_REPORT != 0;
   s.loupe_active = bLoupeActive != 0;
+  s.pane_mode = m_PaneMode;
   return s;
 }
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -30,6 +31,10 @@
 #include "shell/ui/dead_socket.h"
 #include "shell/ui/instance_channel.h"
 #include "shell/ui/menu_builder.h"
+
+// Last: Xlib defines names such as None and Status.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -366,6 +371,220 @@ TEST_F(ProgramStart, RunsOnX11WhateverBackEndTheDesktopNames) {
     EXPECT_EQ(Wait(pid), std::optional<int>(0));
   }
   EXPECT_EQ(CsvRows(prog_ / "morvu_dat.csv").size(), 3u);
+}
+
+// ---- under a window manager ------------------------------------------------------------
+
+// The program on an X server of its own (so that nothing else on the test's
+// display is managed), with openbox as its window manager. The test looks at
+// the windows as the window manager sees them: client windows, their frames
+// (_NET_FRAME_EXTENTS), their stacking and what they allow.
+class UnderWindowManager : public ProgramStart {
+ protected:
+  void SetUp() override {
+    ProgramStart::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (!StartServer()) GTEST_SKIP() << "Xvfb cannot run here";
+    if (!StartWindowManager()) GTEST_SKIP() << "openbox cannot run here";
+  }
+
+  void TearDown() override {
+    ProgramStart::TearDown();
+    if (x_ != nullptr) XCloseDisplay(x_);
+    for (pid_t pid : {openbox_, xvfb_}) {
+      if (pid <= 0) continue;
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+
+  // Xvfb picks a free display and writes its number to a pipe.
+  bool StartServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    xvfb_ = fork();
+    if (xvfb_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) return false;
+    display_ = ":" + number;
+    x_ = XOpenDisplay(display_.c_str());
+    return x_ != nullptr;
+  }
+
+  bool StartWindowManager() {
+    openbox_ = fork();
+    if (openbox_ == 0) {
+      setenv("DISPLAY", display_.c_str(), 1);
+      setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);  // the stock configuration
+      execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return Eventually([&] { return !Windows("_NET_SUPPORTING_WM_CHECK").empty(); }, 10s);
+  }
+
+  static bool Eventually(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(50ms);
+    }
+    return true;
+  }
+
+  std::vector<long> Property(Window w, const char* name, Atom type) {
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(x_, w, XInternAtom(x_, name, False), 0, 1024, False, type, &actual,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 32)
+      values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    if (data != nullptr) XFree(data);
+    return values;
+  }
+  std::vector<long> Windows(const char* root_property) {
+    return Property(DefaultRootWindow(x_), root_property, XA_WINDOW);
+  }
+  bool HasAtom(Window w, const char* property, const char* atom) {
+    const std::vector<long> atoms = Property(w, property, XA_ATOM);
+    return std::find(atoms.begin(), atoms.end(), static_cast<long>(XInternAtom(x_, atom, False))) !=
+           atoms.end();
+  }
+
+  // The managed client window of the given type, or 0.
+  Window Client(const char* type) {
+    for (long w : Windows("_NET_CLIENT_LIST"))
+      if (HasAtom(w, "_NET_WM_WINDOW_TYPE", type)) return static_cast<Window>(w);
+    return 0;
+  }
+  Window Frame() { return Client("_NET_WM_WINDOW_TYPE_NORMAL"); }
+
+  // The window with its frame, on the screen; empty before it is framed.
+  struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Rect&) const = default;
+  };
+  std::optional<Rect> Outer(Window w) {
+    const std::vector<long> e = Property(w, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (e.size() != 4) return std::nullopt;
+    Window root = 0, child = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    XGetGeometry(x_, w, &root, &x, &y, &width, &height, &border, &depth);
+    XTranslateCoordinates(x_, w, root, 0, 0, &x, &y, &child);
+    return Rect{x - static_cast<int>(e[0]), y - static_cast<int>(e[2]),
+                static_cast<int>(width + e[0] + e[1]), static_cast<int>(height + e[2] + e[3])};
+  }
+
+  // What a user does with the mouse: the frame dragged to a place and its
+  // corner to a size, through the window manager.
+  void MoveAndResize(Window w, const Rect& outer) {
+    const std::vector<long> e = Property(w, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    ASSERT_EQ(e.size(), 4u);
+    XMoveResizeWindow(x_, w, outer.x, outer.y, static_cast<unsigned>(outer.w - e[0] - e[1]),
+                      static_cast<unsigned>(outer.h - e[2] - e[3]));
+    XFlush(x_);
+  }
+  void Activate(Window w) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(x_, "_NET_ACTIVE_WINDOW", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = 2;  // as a pager or a click does
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x_, DefaultRootWindow(x_), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(x_);
+  }
+
+  pid_t StartManaged() {
+    const pid_t pid = Start({}, {"MORVU_TEST_CONTROL=1", "DISPLAY=" + display_});
+    EXPECT_TRUE(WaitUntilAnswering(pid)) << "the program ended before it answered";
+    EXPECT_TRUE(Eventually([&] { return Frame() != 0 && Outer(Frame()); }, 20s));
+    return pid;
+  }
+
+  TempFolder config_;
+  std::string display_;
+  Display* x_ = nullptr;
+  pid_t xvfb_ = -1;
+  pid_t openbox_ = -1;
+};
+
+TEST_F(UnderWindowManager, TheFrameComesBackWhereAndAsLargeAsItWasLeft) {
+  prog_.Write("MorVu.ini", "[ProgramData]\nm_LAST_WINDOW_SIZE_AND_POS=1\n");
+  const Rect left{301, 100, 1200, 800};
+  pid_t pid = StartManaged();
+  // The rectangle of the settings' defaults first, then the user's.
+  EXPECT_TRUE(Eventually([&] { return Outer(Frame()) == Rect{0, 0, 512, 512}; }, 5s));
+  std::this_thread::sleep_for(300ms);
+  MoveAndResize(Frame(), left);
+  EXPECT_TRUE(Eventually([&] { return Outer(Frame()) == left; }, 5s));
+  CloseControlled(pid);
+  const std::string ini = prog_.Read("MorVu.ini");
+  for (const char* kept : {"m_LW_PTNORMALPOSITIONLEFT=301\n", "m_LW_PTNORMALPOSITIONTOP=100\n",
+                           "m_LW_PTNORMALPOSITIONRIGHT=1501\n",
+                           "m_LW_PTNORMALPOSITIONBOTTOM=900\n"}) {
+    SCOPED_TRACE(kept);
+    EXPECT_NE(ini.find(kept), std::string::npos) << ini;
+  }
+
+  pid = StartManaged();
+  EXPECT_TRUE(Eventually([&] { return Outer(Frame()) == left; }, 5s));
+  const Rect at = Outer(Frame()).value_or(Rect{});
+  EXPECT_EQ(at, left) << at.x << "," << at.y << " " << at.w << "x" << at.h;
+  CloseControlled(pid);
+}
+
+TEST_F(UnderWindowManager, ThePlacementToolIsAToolWindowOfTheFrame) {
+  prog_.Write("MorVu.ini", "[ProgramData]\nm_FreeBarX=300\nm_FreeBarY=400\n");
+  const pid_t pid = StartManaged();
+  Window tool = 0;
+  ASSERT_TRUE(Eventually([&] { return (tool = Client("_NET_WM_WINDOW_TYPE_TOOLBAR")) != 0; }, 10s));
+  const Window frame = Frame();
+  EXPECT_EQ(Property(tool, "WM_TRANSIENT_FOR", XA_WINDOW), std::vector<long>{static_cast<long>(frame)});
+  // No minimise or maximise.
+  for (const char* action : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                             "_NET_WM_ACTION_MAXIMIZE_VERT"}) {
+    SCOPED_TRACE(action);
+    EXPECT_FALSE(HasAtom(tool, "_NET_WM_ALLOWED_ACTIONS", action));
+  }
+  // Its client area lands where it was left, not shifted by its frame.
+  Window child = 0;
+  int x = 0, y = 0;
+  EXPECT_TRUE(Eventually(
+      [&] {
+        XTranslateCoordinates(x_, tool, DefaultRootWindow(x_), 0, 0, &x, &y, &child);
+        return x == 300 && y == 400;
+      },
+      5s))
+      << x << "," << y;
+  // Above the frame, also once the frame has been activated again.
+  auto above = [&] {
+    const std::vector<long> order = Windows("_NET_CLIENT_LIST_STACKING");
+    const auto f = std::find(order.begin(), order.end(), static_cast<long>(frame));
+    const auto t = std::find(order.begin(), order.end(), static_cast<long>(tool));
+    return f != order.end() && t != order.end() && t > f;
+  };
+  EXPECT_TRUE(Eventually(above, 5s));
+  Activate(frame);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(above());
+  CloseControlled(pid);
+  EXPECT_NE(prog_.Read("MorVu.ini").find("m_FreeBarX=300\nm_FreeBarY=400\n"), std::string::npos);
 }
 
 }  // namespace

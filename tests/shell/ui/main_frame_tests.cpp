@@ -7,11 +7,14 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/dnd.h>
 #include <wx/evtloop.h>
 #include <wx/iconbndl.h>
@@ -19,6 +22,7 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include "catalog/long_operation.h"
 #include "imaging/codecs/codec_fixture_files.h"
@@ -68,6 +72,18 @@ void Pump() {
   }
 }
 
+// Pumps, timers included, until `done` holds (true) or a few seconds have
+// passed (false).
+bool PumpUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 200 && !done(); ++i) {
+    Pump();
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    wxMilliSleep(20);
+  }
+  return done();
+}
+
 class MainFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -115,6 +131,13 @@ class MainFrameTest : public ::testing::Test {
     frame_->RestoreWindowPlacement();
     frame_->Show();
     Pump();
+    ASSERT_TRUE(PumpUntil([this] { return !frame_->Placing(); }));
+  }
+  // The tool windows as the program shows them after the frame.
+  void ShowToolWindows() {
+    frame_->ShowToolWindows();
+    shell::ui::CPlacementToolDlg* tool = frame_->PlacementTool();
+    ASSERT_TRUE(PumpUntil([tool] { return tool->IsShownOnScreen() && !tool->Placing(); }));
   }
   void CloseFrame() {
     frame_->Close();
@@ -158,7 +181,8 @@ TEST_F(MainFrameTest, HasTheMenusTheToolBarAndThreeStatusPanes) {
   wxStatusBar* status = frame_->GetStatusBar();
   ASSERT_NE(status, nullptr);
   ASSERT_EQ(status->GetFieldsCount(), 3);
-  EXPECT_EQ(status->GetStatusText(0).utf8_string(), "Welcome");
+  EXPECT_EQ(status->GetStatusText(0).utf8_string(), shell::Res().String(62300));
+  EXPECT_FALSE(shell::Res().String(62300).empty());
   EXPECT_EQ(status->GetStatusText(1).utf8_string(), shell::Msg(62010));
   EXPECT_EQ(status->GetStatusText(2).utf8_string(), "0/0");
   frame_->SetStatusText(std::string("pane two"), 2);
@@ -385,6 +409,11 @@ TEST_F(MainFrameTest, ThePlacementIsKeptOnlyWhenTheSettingIsOn) {
   CreateFrame();
   EXPECT_EQ(frame_->GetSize(), wxSize(700, 500));
   frame_->SetSize(wxSize(640, 480));
+  // Taken from the window as the X server reports it.
+  ASSERT_TRUE(PumpUntil([this] {
+    const std::optional<wxRect> outer = shell::ui::OuterRect(*frame_);
+    return outer && outer->GetSize() == wxSize(640, 480);
+  }));
   Pump();
   CloseFrame();
   std::string ini = ReadAll(prog_ / "MorVu.ini");
@@ -486,6 +515,121 @@ TEST_F(MainFrameTest, TheWindowIconIsTheMenuEntrysDrawingAtEverySize) {
     const wxColour sky = at(8, 10), sun = at(21, 12);
     EXPECT_GT(sky.Blue(), sky.Red() + 60) << sky.GetAsString().utf8_string();
     EXPECT_GT(sun.Red(), sun.Blue() + 100) << sun.GetAsString().utf8_string();
+  }
+}
+
+TEST_F(MainFrameTest, ToolBarButtonsShowTheCheckedStateOfTheirRules) {
+  CreateFrame();
+  wxToolBar* bar = frame_->GetToolBar();
+  auto tool = [&](int id) { return bar->FindById(shell::ToWxId(id).value()); };
+  // Only the buttons whose rule can check them are check tools.
+  for (int id : {32867, 32866, 32908, 32911, 32902, 32917, 32966, 32861, 32916, 32953}) {
+    SCOPED_TRACE(id);
+    ASSERT_NE(tool(id), nullptr);
+    EXPECT_TRUE(tool(id)->CanBeToggled());
+  }
+  for (int id : {32814, 32820, 32985, 32986}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(tool(id)->CanBeToggled());
+  }
+  struct Case {
+    std::string name;
+    std::function<void(CPictureView&)> set;
+    std::vector<int> pressed;
+    std::vector<int> released;
+  };
+  const std::vector<Case> cases = {
+      {"free placement, both panes", [](CPictureView&) {}, {32867, 32861, 32916},
+       {32866, 32908, 32911, 32917, 32966, 32902, 32953}},
+      {"newest first", [](CPictureView& v) { v.SwitchViewMode(4); }, {32908}, {32867, 32911}},
+      {"oldest first", [](CPictureView& v) { v.SwitchViewMode(5); }, {32911}, {32908}},
+      {"folder view", [](CPictureView& v) { v.SwitchViewMode(2); }, {32866}, {32867}},
+      {"search", [](CPictureView& v) { v.SwitchViewMode(6); }, {32917}, {32966}},
+      {"colour similarity", [](CPictureView& v) { v.SwitchViewMode(7); }, {32966}, {32917}},
+      {"detail report", [](CPictureView& v) { v.m_DETAIL_REPORT = 1; }, {32953}, {}},
+      {"tree pane only", [](CPictureView& v) { v.m_PaneMode = 1; }, {32861}, {32916}},
+      {"keyword pane only", [](CPictureView& v) { v.m_PaneMode = 2; }, {32916}, {32861}},
+      {"slideshow", [](CPictureView& v) { v.m_SlideshowRunning = 1; }, {32902}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set(View());
+    bar->UpdateWindowUI();
+    for (int id : c.pressed) EXPECT_TRUE(tool(id)->IsToggled()) << id;
+    for (int id : c.released) EXPECT_FALSE(tool(id)->IsToggled()) << id;
+  }
+  View().m_SlideshowRunning = 0;
+}
+
+TEST_F(MainFrameTest, ThePlacementToolKeepsAPlaceOffEveryScreen) {
+  // A second display that has been unplugged held the tool.
+  Settings("m_FreeBarX=5000\nm_FreeBarY=4000\n");
+  CreateFrame();
+  ASSERT_EQ(wxDisplay::GetFromPoint(wxPoint(5000, 4000)), wxNOT_FOUND);
+  ShowToolWindows();
+  shell::ui::CPlacementToolDlg* tool = frame_->PlacementTool();
+  // It shows whole on the frame's display...
+  const wxRect area = wxDisplay(0u).GetClientArea();
+  EXPECT_TRUE(area.Contains(wxRect(tool->ClientOrigin(), tool->GetClientSize())))
+      << tool->ClientOrigin().x << "," << tool->ClientOrigin().y;
+  // ...and the place stays remembered until the user moves it.
+  CloseFrame();
+  std::string ini = ReadAll(prog_ / "MorVu.ini");
+  EXPECT_NE(ini.find("m_FreeBarX=5000\nm_FreeBarY=4000\n"), std::string::npos) << ini;
+
+  CreateFrame();
+  ShowToolWindows();
+  tool = frame_->PlacementTool();
+  tool->Move(wxPoint(320, 240));
+  ASSERT_TRUE(PumpUntil([tool] { return tool->m_ptRemembered == wxPoint(320, 240); }));
+  CloseFrame();
+  ini = ReadAll(prog_ / "MorVu.ini");
+  EXPECT_NE(ini.find("m_FreeBarX=320\nm_FreeBarY=240\n"), std::string::npos) << ini;
+
+  // A place on the screen is where the client area lands, start after start.
+  CreateFrame();
+  ShowToolWindows();
+  EXPECT_EQ(frame_->PlacementTool()->ClientOrigin(), wxPoint(320, 240));
+}
+
+TEST_F(MainFrameTest, ThePlacementToolIsAToolWindowOfTheFrame) {
+  CreateFrame();
+  ShowToolWindows();
+  shell::ui::CPlacementToolDlg* tool = frame_->PlacementTool();
+  GtkWindow* gtk_tool = GTK_WINDOW(tool->GetHandle());
+  EXPECT_EQ(gtk_window_get_transient_for(gtk_tool), GTK_WINDOW(frame_->GetHandle()));
+  // A tool bar for the window manager: no minimise or maximise buttons.
+  EXPECT_EQ(gtk_window_get_type_hint(gtk_tool), GDK_WINDOW_TYPE_HINT_TOOLBAR);
+  EXPECT_FALSE(tool->HasFlag(wxMINIMIZE_BOX));
+  EXPECT_FALSE(tool->HasFlag(wxMAXIMIZE_BOX));
+  EXPECT_TRUE(tool->HasFlag(wxFRAME_FLOAT_ON_PARENT));
+}
+
+// The caption of the tool window fits its title bar, beside the window
+// manager's icon and close button, in both languages.
+TEST_F(MainFrameTest, ThePlacementToolsTitleFitsItsWindow) {
+  {
+    std::ifstream in(Bin() + "morvu_en.dll", std::ios::binary);
+    if (!in) GTEST_SKIP() << "the English module is not built";
+    std::ofstream out(prog_ / "morvu_en.dll", std::ios::binary);
+    out << in.rdbuf();
+  }
+  for (bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English" : "Japanese");
+    shell::ResetResourcesForTest();
+    if (english) {
+      ASSERT_TRUE(shell::LoadResourceModule(prog_.path()));
+    }
+    CreateFrame();
+    shell::ui::CPlacementToolDlg* tool = frame_->PlacementTool();
+    wxFont bold = tool->GetFont();
+    bold.MakeBold();
+    int title = 0, height = 0;
+    tool->GetTextExtent(tool->GetTitle(), &title, &height, nullptr, nullptr, &bold);
+    // Two buttons as high as the title bar and its margins.
+    const int buttons = 2 * 22 + 12;
+    EXPECT_LE(title + buttons, tool->GetSize().x) << tool->GetTitle().utf8_string();
+    CloseFrame();
   }
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -277,11 +278,12 @@ TEST_F(BarHosts, PlacementWindowRemembersItsClientOriginAndHidesOnClose) {
   Pump(20);
   EXPECT_EQ(tool->m_ptRemembered, tool->ClientOrigin());
 
-  // A point on no display leaves the window alone.
-  const wxPoint before = tool->GetPosition();
+  // A point on no display is remembered; the window shows whole on the
+  // screen in its stead.
   tool->PlaceClientAt(wxPoint(-30000, -30000));
-  Pump(5);
-  EXPECT_EQ(tool->GetPosition(), before);
+  Pump(20);
+  EXPECT_EQ(tool->m_ptRemembered, wxPoint(-30000, -30000));
+  EXPECT_NE(wxDisplay::GetFromPoint(tool->ClientOrigin()), wxNOT_FOUND);
 
   tool->Close();  // vetoed: the window stays, hidden
   Pump(5);
