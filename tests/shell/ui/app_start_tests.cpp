@@ -621,4 +621,17 @@ TEST_F(UnderWindowManager, ThePlacementToolIsAToolWindowOfTheFrame) {
   EXPECT_NE(prog_.Read("MorVu.ini").find("m_FreeBarX=300\nm_FreeBarY=400\n"), std::string::npos);
 }
 
+TEST_F(ProgramStart, SettingsThatCannotBeSavedAreReportedOnceAtClose) {
+  // A folder in the settings file's place.
+  ASSERT_EQ(mkdir((prog_ / "MorVu.ini").c_str(), 0755), 0);
+  const std::string log = more_ / "messages.txt";
+  const pid_t pid = Start({}, {"MORVU_TEST_CLOSE_AFTER_START=1", "MORVU_TEST_MESSAGES=" + log});
+  ASSERT_EQ(Wait(pid), std::optional<int>(0));
+  const std::string said = more_.Read("messages.txt");
+  const std::string file = prog_ / "MorVu.ini";
+  const std::size_t first = said.find(file);
+  ASSERT_NE(first, std::string::npos) << said;
+  EXPECT_EQ(said.find(file, first + 1), std::string::npos) << said;
+}
+
 }  // namespace
