@@ -346,7 +346,7 @@ bool CPictureDb::ImportCsv(const std::string& path, platform::ProgressSink* prog
   BlockErrorBatch batch(*this);
   RestorePaths();
   Flush();
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rbe"));
+  std::unique_ptr<std::FILE, FileCloser> file(platform::OpenRegularFileStream(path));
   if (!file) return false;
   CsvLineReader reader(file.get());
   std::string header;

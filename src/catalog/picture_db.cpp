@@ -473,7 +473,7 @@ bool CPictureDb::Close() {
 
 bool CPictureDb::OpenDataFile() {
   m_DataPath = m_Folder + kDataFileName;
-  const int fd = open(m_DataPath.c_str(), O_RDWR | O_CLOEXEC);
+  const int fd = platform::OpenRegularFile(m_DataPath, O_RDWR);
   if (fd < 0) return false;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -236,7 +236,7 @@ bool CPictureDb::WriteColourFile(SaveSet& set) const {
 }
 
 bool CPictureDb::ReadIntoBuffer(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = platform::OpenRegularFile(path, O_RDONLY);
   if (fd < 0) return false;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "imaging/exif_reader.h"
+#include "platform/file_io.h"
 #include "res/message_texts.h"
 
 namespace {
@@ -76,7 +77,7 @@ std::uint32_t CExifDateReader::Get32(const std::uint8_t* p) const {
 bool CExifDateReader::ParseFile(const std::string& path) {
   m_Error = kOk;
   m_Orientation = 0;
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+  std::unique_ptr<FILE, int (*)(FILE*)> f(platform::OpenRegularFileStream(path), &std::fclose);
   std::uint8_t head[16];
   if (!f || std::fread(head, 1, sizeof head, f.get()) != sizeof head) {
     m_Error = kCannotOpen;

@@ -1,6 +1,7 @@
 // Bounds-checked TIFF/EXIF walk. Offsets inside the block count from the TIFF
 // header; every read goes through Block, which refuses anything past the end.
 #include "imaging/exif_reader.h"
+#include "platform/file_io.h"
 
 #include <cmath>
 #include <cstdio>
@@ -227,7 +228,7 @@ bool ReadJpegExif(const std::uint8_t* data, std::size_t size, ExifRecord& out) {
 
 bool ReadJpegExifFile(const std::string& path, ExifRecord& out) {
   out = ExifRecord{};
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+  std::unique_ptr<FILE, int (*)(FILE*)> f(platform::OpenRegularFileStream(path), &std::fclose);
   if (!f) return false;
   std::uint8_t head[2];
   if (std::fread(head, 1, 2, f.get()) != 2 || head[0] != 0xFF || head[1] != 0xD8) return false;

@@ -66,7 +66,7 @@ bool Store(const std::string& path, const Bytes& bytes) {
 
 bool ReadJpegComment(const std::string& path, std::string& text) {
   if (!IsJpgPath(path)) return false;
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+  std::unique_ptr<FILE, int (*)(FILE*)> f(platform::OpenRegularFileStream(path), &std::fclose);
   if (!f) return false;
   std::vector<char> buf;
   for (;;) {

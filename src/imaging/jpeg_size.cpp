@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "imaging/codecs/picture_file.h"
 #include "platform/file_io.h"
 #include "platform/file_status.h"
 
@@ -45,7 +46,7 @@ bool ReadJpegSizeFromBytes(const std::uint8_t* data, std::size_t size, int& widt
 
 bool ReadJpegSize(const std::string& path, int& width, int& height) {
   if (GetFileSizeStat(path) < 0 || !platform::IsRegularFile(path)) return false;
-  const std::optional<std::vector<std::uint8_t>> bytes = platform::ReadFileBytes(path);
+  const std::optional<std::vector<std::uint8_t>> bytes = codecs::ReadPictureFile(path, codecs::kTypeJpeg);
   if (!bytes) return false;
   return ReadJpegSizeFromBytes(bytes->data(), bytes->size(), width, height);
 }

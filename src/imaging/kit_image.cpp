@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <new>
 
+#include "imaging/codecs/picture_file.h"
 #include "platform/file_io.h"
 
 KitImage::KitImage(const std::uint8_t* data, std::size_t size, int type) { Decode(data, size, type); }
@@ -74,7 +75,7 @@ bool KitImage::Decode(const std::vector<std::uint8_t>& data, int type) {
 bool KitImage::Load(const std::string& path, int type) {
   try {
     ResetPicture();
-    std::optional<std::vector<std::uint8_t>> bytes = platform::ReadFileBytes(path);
+    std::optional<std::vector<std::uint8_t>> bytes = codecs::ReadPictureFile(path, type);
     if (!bytes) return false;
     return Decode(*bytes, type);
   } catch (...) {

@@ -1,6 +1,7 @@
 // Picture loading: whole pictures, reduced JPEG decodes for thumbnails, the
-// readable type names and a folder's picture files. The file is read once;
-// a JPEG's frame size comes from its header before the scaled decode.
+// readable type names and a folder's picture files. The file is read once,
+// only as far as its format can use; a JPEG's frame size comes from its header
+// before the scaled decode.
 #include "imaging/plugin_image.h"
 
 #include <dirent.h>
@@ -10,9 +11,9 @@
 #include <memory>
 #include <optional>
 
+#include "imaging/codecs/picture_file.h"
 #include "imaging/jpeg_size.h"
 #include "imaging/picture_types.h"
-#include "platform/file_io.h"
 #include "platform/path_order.h"
 #include "platform/text.h"
 
@@ -28,7 +29,7 @@ int PreviewJpegScale(int larger_side) {
 bool CPluginImage::LoadPreview(const std::string& path, int type, int& width, int& height) {
   try {
     ResetPicture();
-    std::optional<std::vector<std::uint8_t>> bytes = platform::ReadFileBytes(path);
+    std::optional<std::vector<std::uint8_t>> bytes = codecs::ReadPictureFile(path, type);
     if (!bytes) return false;
     int frame_w = 0, frame_h = 0;
     if (type == codecs::kTypeJpeg &&

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/file_io.h"
 #include "platform/path_parts.h"
 
 namespace {
@@ -35,9 +36,9 @@ bool CompareFileBytes(const std::string& path_a, const std::string& path_b) {
   if (::stat(path_a.c_str(), &sa) != 0 || ::stat(path_b.c_str(), &sb) != 0) return false;
   // A file that only matches the start of a longer one is a different file.
   if (sa.st_size != sb.st_size) return false;
-  FilePtr fa(std::fopen(path_a.c_str(), "rb"));
+  FilePtr fa(platform::OpenRegularFileStream(path_a));
   if (!fa) return false;
-  FilePtr fb(std::fopen(path_b.c_str(), "rb"));
+  FilePtr fb(platform::OpenRegularFileStream(path_b));
   if (!fb) return false;
   std::array<char, 65536> ba, bb;
   for (;;) {

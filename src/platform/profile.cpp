@@ -65,6 +65,8 @@ struct ProfileStore::Doc {
   // The file is there but could not be read: saving would put only the keys
   // of this run in place of everything it holds, so it is refused.
   bool unreadable = false;
+  int read_error = 0;
+  int save_error = 0;
 
   // Index of the section's header line, or -1.
   long FindSection(std::string_view section) const {
@@ -103,6 +105,7 @@ void ProfileStore::Open(const std::string& path) {
   const std::optional<std::string> text = ReadFileText(path);
   if (!text) {
     doc_->unreadable = errno != ENOENT && errno != ENOTDIR;
+    doc_->read_error = errno;
     return;
   }
   std::size_t start = 0;
@@ -174,11 +177,20 @@ void ProfileStore::WriteString(std::string_view section, std::string_view key,
 
 bool ProfileStore::Save() {
   if (!doc_->dirty) return true;
-  if (doc_->path.empty() || doc_->unreadable) return false;
-  if (!WriteFileAtomic(doc_->path, Text())) return false;
+  if (doc_->path.empty() || doc_->unreadable) {
+    doc_->save_error = doc_->unreadable ? doc_->read_error : ENOENT;
+    return false;
+  }
+  if (!WriteFileAtomic(doc_->path, Text())) {
+    doc_->save_error = errno != 0 ? errno : EIO;
+    return false;
+  }
   doc_->dirty = false;
+  doc_->save_error = 0;
   return true;
 }
+
+int ProfileStore::SaveError() const { return doc_->save_error; }
 
 std::string ProfileStore::Text() const {
   std::string out;

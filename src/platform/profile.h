@@ -42,6 +42,9 @@ class ProfileStore {
   // could not be written (the old file is then untouched), and false without
   // writing when Open found the file but could not read it.
   bool Save();
+  // errno of the last failed Save (for a file Open could not read, of that
+  // read); 0 after a good one.
+  int SaveError() const;
   // The document as it would be written (LF line ends).
   std::string Text() const;
 

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/file_io.h"
+
 namespace platform {
 
 namespace {
@@ -177,7 +179,7 @@ FileOpResult MovePath(const std::string& from, const std::string& to, bool repla
 
 FileOpResult CopyFileKeepTime(const std::string& from, const std::string& to,
                               bool replace_existing) {
-  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  const int in = OpenRegularFile(from, O_RDONLY);
   if (in < 0) return errno == ENOENT ? FileOpResult::kSourceMissing : FileOpResult::kFailed;
   struct Closer {
     int fd;

@@ -21,6 +21,7 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/file_io.h"
 #include "platform/text.h"
 #include "res/elf_check.h"
 #include "res/format_signature.h"
@@ -221,7 +222,7 @@ std::optional<std::vector<std::uint8_t>> ReadModuleFile(int fd) {
 // /proc/self/fd would pin the checked file, but the system loader reuses a
 // loaded library by that name, and descriptor numbers repeat.)
 void* OpenCheckedLibrary(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = platform::OpenRegularFile(path, O_RDONLY);
   if (fd < 0) return nullptr;
   const auto bytes = ReadModuleFile(fd);
   ::close(fd);

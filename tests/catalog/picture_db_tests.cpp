@@ -17,6 +17,7 @@
 #include "catalog/picture_db_test_access.h"
 #include "catalog/save_set.h"
 #include "catalog/side_files.h"
+#include "platform/fifo_guard.h"
 #include "platform/safe_files.h"
 
 namespace catalog {
@@ -691,6 +692,24 @@ TEST_F(PictureDbLife, DestructorClosesAConnectedCatalogue) {
     ASSERT_TRUE(db.AddData("/p/z.jpg", Payload(8, 2), r, 1, 1, 128, 128, -1, false));
   }
   EXPECT_EQ(folder_.Read(kFileNameFileName), "MORVU_FNM_001\n1\n0 /p/z.jpg\n");
+}
+
+TEST_F(PictureDbLife, AFifoInTheFolderNeverFreezesTheConnect) {
+  OpenEmpty();
+  Add("/p/a.jpg");
+  ASSERT_TRUE(db_.Close());
+  const auto saved = Snapshot();
+  for (const char* name : {kIndexFileName, kDataFileName, kFileNameFileName, kTitleFileName}) {
+    SCOPED_TRACE(name);
+    for (const auto& [file, bytes] : saved) folder_.Write(file, bytes);
+    ::unlink((folder_ / name).c_str());
+    ASSERT_TRUE(MakeFifo(folder_ / name));
+    CPictureDb db;
+    db.SetFolder(folder_.path());
+    EXPECT_TRUE(ReturnsWithoutBlocking(folder_ / name, [&] { db.Connect(); }));
+    db.Close();
+    ::unlink((folder_ / name).c_str());
+  }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // type and by content, the readable type names and folder listings.
 #include "imaging/plugin_image.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "imaging/jpeg_writer.h"
+#include "platform/fifo_guard.h"
 #include "platform/temp_folder.h"
 
 namespace {
@@ -169,4 +173,57 @@ TEST(PictureLoading, LoadsOnSeveralThreadsAtOnce) {
     });
   for (std::thread& th : threads) th.join();
   EXPECT_EQ(failures.load(), 0);
+}
+
+// The defect: a valid picture followed by gigabytes of zeros was read whole,
+// taking the file's size in memory and the window's time. Both loads run in a
+// child process whose address space is far smaller than the file.
+TEST(PictureLoading, APictureFollowedByGigabytesOfZerosLoadsWithinLittleMemory) {
+  TempFolder tmp;
+  const std::string jpeg = MakeJpeg(300, 200);
+  for (const char* name : {"big.jpg", "big.png"}) {
+    SCOPED_TRACE(name);
+    const std::string path = tmp / name;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    std::string bytes = jpeg;
+    if (std::string(name) == "big.png") {
+      KitImage from;
+      ASSERT_TRUE(from.Decode(std::vector<std::uint8_t>(jpeg.begin(), jpeg.end()), 0));
+      std::vector<std::uint8_t> png;
+      ASSERT_TRUE(from.Encode(png, codecs::kTypePng));
+      bytes.assign(png.begin(), png.end());
+    }
+    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ASSERT_EQ(ftruncate(fd, 5ll * 1024 * 1024 * 1024), 0);
+    close(fd);
+    const pid_t child = fork();
+    if (child == 0) {
+#if !defined(__SANITIZE_ADDRESS__)
+      // The sanitizer reserves far more address space than this for itself.
+      const rlimit limit{1ull << 30, 1ull << 30};
+      setrlimit(RLIMIT_AS, &limit);
+#endif
+      CPluginImage preview, whole;
+      int w = 0, h = 0;
+      const bool ok = preview.LoadPreview(path, 0, w, h) && w == 300 && h == 200 &&
+                      whole.Load(path, 0) && whole.GetWidth() == 300;
+      _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+}
+
+TEST(PictureLoading, AFifoInAPicturesPlaceFailsWithoutBlocking) {
+  TempFolder tmp;
+  ASSERT_TRUE(MakeFifo(tmp / "p.jpg"));
+  bool loaded = true;
+  EXPECT_TRUE(ReturnsWithoutBlocking(tmp / "p.jpg", [&] {
+    CPluginImage preview, whole;
+    int w = 0, h = 0;
+    loaded = preview.LoadPreview(tmp / "p.jpg", codecs::kTypeJpeg, w, h) || whole.Load(tmp / "p.jpg", 0);
+  }));
+  EXPECT_FALSE(loaded);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fifo_guard.h"
 #include "platform/safe_files.h"
 #include "platform/temp_folder.h"
 
@@ -197,6 +198,17 @@ TEST(HandoffList, DeleteRemovesOnlyAnExistingFile) {
   EXPECT_TRUE(list.Delete());
   EXPECT_FALSE(list.Exists());
   EXPECT_FALSE(list.Read());
+}
+
+TEST(HandoffList, AFifoInTheListsPlaceIsNoListAndNeverBlocks) {
+  TempFolder dir;
+  ASSERT_TRUE(MakeFifo(dir / kFile));
+  CHandoffList list(dir.path(), "tulex");
+  list.Add("kept");
+  bool read = true;
+  EXPECT_TRUE(ReturnsWithoutBlocking(dir / kFile, [&] { read = list.Read(); }));
+  EXPECT_FALSE(read);
+  EXPECT_EQ(EntriesOf(list), std::vector<std::string>{"kept"});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fifo_guard.h"
 #include "platform/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -45,6 +46,14 @@ TEST_F(FileHelpers, CompareFileBytes) {
   const std::string y = Write("y", big);
   EXPECT_FALSE(CompareFileBytes(x, y));
   EXPECT_TRUE(CompareFileBytes(y, y));
+}
+
+TEST_F(FileHelpers, CompareFileBytesNeverWaitsOnAFifo) {
+  const std::string empty = Write("empty", "");
+  ASSERT_TRUE(MakeFifo(dir_ + "fifo"));
+  bool equal = true;
+  EXPECT_TRUE(ReturnsWithoutBlocking(dir_ + "fifo", [&] { equal = CompareFileBytes(empty, dir_ + "fifo"); }));
+  EXPECT_FALSE(equal);
 }
 
 TEST_F(FileHelpers, NumberedNameTakesFirstFreeNumber) {

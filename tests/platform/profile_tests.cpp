@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fifo_guard.h"
 #include "platform/file_io.h"
 #include "platform/safe_files.h"
 #include "temp_folder.h"
@@ -175,6 +176,29 @@ TEST_F(ProfileFile, UnreadableFileIsNeverOverwritten) {
 
 TEST(ProfileDocument, OneProcessWideStore) {
   EXPECT_EQ(&platform::Profile(), &platform::Profile());
+}
+
+TEST_F(ProfileFile, SomethingElseInTheFilesPlaceIsNeverReadOrSaved) {
+  struct Case {
+    const char* name;
+    bool (*make)(const std::string& path);
+    int error;
+  };
+  const Case cases[] = {
+      {"folder", [](const std::string& p) { return mkdir(p.c_str(), 0755) == 0; }, EISDIR},
+      {"fifo", [](const std::string& p) { return MakeFifo(p); }, EINVAL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder_ / "MorVu.ini";
+    ASSERT_TRUE(c.make(path));
+    platform::ProfileStore store;
+    EXPECT_TRUE(ReturnsWithoutBlocking(path, [&] { store.Open(path); }));
+    store.WriteInt("ProgramData", "m_AGE", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(store.SaveError(), c.error);
+    ::remove(path.c_str());
+  }
 }
 
 }  // namespace

@@ -7,7 +7,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
 
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/snglinst.h>
 #include <wx/toolbar.h>
@@ -29,7 +33,10 @@
 namespace {
 
 constexpr char kSettingsFileName[] = "MorVu.ini";
+constexpr char kCatalogueLockName[] = "morvu.lock";
 constexpr int kStrApplicationTitle = 57344;
+constexpr int kStrCatalogueInUse = 62310;
+constexpr int kStrCatalogueNotLocked = 62311;
 // How long a second start waits for the running instance's answer.
 constexpr int kAnswerTimeoutMs = 1000;
 
@@ -53,6 +60,38 @@ void ReportAssert(const wxString& file, int line, const wxString& func, const wx
                   const wxString& msg) {
   std::fprintf(stderr, "%s(%d): check \"%s\" failed in %s: %s\n", file.utf8_str().data(), line,
                cond.utf8_str().data(), func.utf8_str().data(), msg.utf8_str().data());
+}
+
+// The test switch MORVU_TEST_MESSAGES: each message's text is appended to a
+// file and given the default answer.
+class MessageLog : public platform::DialogResponder {
+ public:
+  explicit MessageLog(std::string path) : path_(std::move(path)) {}
+  platform::MsgAnswer Message(const platform::MessageRequest& req) override {
+    if (std::FILE* f = std::fopen(path_.c_str(), "ae")) {
+      std::fprintf(f, "%s\n", req.text.c_str());
+      std::fclose(f);
+    }
+    return platform::DefaultAnswer(req.buttons);
+  }
+  std::optional<std::string> FileDialog(const platform::FileDialogRequest&) override { return std::nullopt; }
+  std::optional<std::uint32_t> ColourDialog(const platform::ColourDialogRequest&) override {
+    return std::nullopt;
+  }
+
+ private:
+  std::string path_;
+};
+
+void InstallDialogResponder() {
+  static std::unique_ptr<MessageLog> log;
+  const std::string path = EnvText("MORVU_TEST_MESSAGES");
+  if (path.empty()) {
+    platform::ui::InstallWxDialogResponder();
+    return;
+  }
+  log = std::make_unique<MessageLog>(path);
+  platform::SetDialogResponder(log.get());
 }
 
 gboolean OnInstanceSocket(gint, GIOCondition, gpointer data) {
@@ -106,10 +145,11 @@ bool CPictureApp::OnInit() {
   shell::LoadMessageStrings();
   shell::InitWeekdayNames();
   SetLocalWeekdayNames(shell::g_WeekdayNames);
-  platform::ui::InstallWxDialogResponder();
+  InstallDialogResponder();
   platform::ui::InstallMessagePump();
   platform::SetApplicationTitle(shell::Res().String(kStrApplicationTitle));
   SetAppDisplayName(wxString::FromUTF8(shell::Res().String(kStrApplicationTitle).c_str()));
+  if (!TakeCatalogueLock(folder)) return false;
 
   m_Frame = new CMainFrame;
   if (!m_Frame->Create()) {
@@ -143,32 +183,57 @@ bool CPictureApp::OnInit() {
 bool CPictureApp::HandOverToRunningInstance() {
   const std::string runtime = shell::InstanceRuntimeFolder();
   const std::string lock = runtime + "/" + shell::kInstanceName;
+  // The toolkit's own complaints about the lock never reach the user: where
+  // it cannot be had, the catalogue's lock decides.
+  wxLogNull quiet;
   m_InstanceChecker = std::make_unique<wxSingleInstanceChecker>();
   if (!m_InstanceChecker->Create(shell::kInstanceName, wxString::FromUTF8(runtime.c_str())))
     return false;  // no lock to be had: run on as the only instance
   if (!m_InstanceChecker->IsAnotherRunning()) return false;
-  const std::string socket = shell::InstanceSocketPath(runtime);
-  if (!shell::SendInstanceRequest(socket, "PING", kAnswerTimeoutMs)) {
-    // The lock of a crashed instance whose process number now belongs to
-    // some other program: the lock is stale, and this start is the first.
-    if (shell::IsStaleInstanceLock(lock)) {
-      m_InstanceChecker.reset();
-      ::unlink(lock.c_str());
-      m_InstanceChecker = std::make_unique<wxSingleInstanceChecker>();
-      if (!m_InstanceChecker->Create(shell::kInstanceName, wxString::FromUTF8(runtime.c_str())))
-        return false;
-      return m_InstanceChecker->IsAnotherRunning();
-    }
-    // The running instance answers only once its frame is shown; before that
-    // this start ends without a word and writes nothing.
-    return true;
+  if (HandOverPaths()) return true;
+  // The lock of a crashed instance whose process number now belongs to some
+  // other program: the lock is stale, and this start is the first.
+  if (shell::IsStaleInstanceLock(lock)) {
+    m_InstanceChecker.reset();
+    ::unlink(lock.c_str());
+    m_InstanceChecker = std::make_unique<wxSingleInstanceChecker>();
+    if (!m_InstanceChecker->Create(shell::kInstanceName, wxString::FromUTF8(runtime.c_str())))
+      return false;
+    return m_InstanceChecker->IsAnotherRunning();
   }
+  // The running instance answers only once its frame is shown; before that
+  // this start ends without a word and writes nothing.
+  return true;
+}
+
+bool CPictureApp::HandOverPaths() {
+  const std::string socket = shell::InstanceSocketPath(shell::InstanceRuntimeFolder());
+  if (!shell::SendInstanceRequest(socket, "PING", kAnswerTimeoutMs)) return false;
   shell::WriteSecondStartList(platform::ProgramFolder(),
                               shell::ArgumentsForHandoff(g_arguments, platform::CurrentFolder()));
   std::string token = EnvText("XDG_ACTIVATION_TOKEN");
   if (token.empty()) token = EnvText("DESKTOP_STARTUP_ID");
   shell::SendInstanceRequest(socket, shell::RaiseRequest(token), kAnswerTimeoutMs);
   return true;
+}
+
+bool CPictureApp::TakeCatalogueLock(const std::string& folder) {
+  using Result = platform::FolderLock::Result;
+  const Result result = m_CatalogueLock.Take(folder + kCatalogueLockName);
+  // A folder that cannot be written holds no lock, but nothing can be lost
+  // there either: the catalogue's own start tells the user.
+  if (result == Result::kTaken || result == Result::kFolderReadOnly) return true;
+  if (result == Result::kHeld && HandOverPaths()) {
+    g_second_start = true;
+    return false;
+  }
+  const std::string text =
+      result == Result::kHeld
+          ? shell::FormatText(shell::Res().String(kStrCatalogueInUse).c_str(), folder.c_str())
+          : shell::FormatText(shell::Res().String(kStrCatalogueNotLocked).c_str(), folder.c_str(),
+                              std::strerror(errno));
+  platform::ShowMessage(text, platform::MsgIcon::kWarning);
+  return false;
 }
 
 void CPictureApp::OpenInstanceChannel() {

@@ -11,11 +11,17 @@
 // otherwise it writes its paths into the hand-off list "morvu" (one entry per
 // argument) and asks the first instance to come to the front, which then reads
 // its hand-off lists. A lock left by a crashed instance does not block.
+// Whatever that lock says, the catalogue has a lock of its own in the program
+// folder, held for the life of the process: a start that cannot take it hands
+// its paths over when an instance answers, else says the catalogue is in use,
+// and ends without opening it.
 //
 // For tests only, an instance started with MORVU_TEST_CONTROL=1 in its
 // environment also answers "STATE" (its counters), "MENUS" (the menu bar's
 // labels) and "CLOSE" (closes the frame) on its socket, and MORVU_TEST_SCREENSHOT=<file.png> makes it save a
-// picture of its frame once its start-up work is done and then close.
+// picture of its frame once its start-up work is done and then close;
+// MORVU_TEST_MESSAGES=<file> appends every message's text to the file instead
+// of showing it.
 #pragma once
 
 #include <functional>
@@ -26,6 +32,7 @@
 #include <wx/app.h>
 #include <wx/gdicmn.h>
 
+#include "platform/folder_lock.h"
 #include "shell/ui/instance_channel.h"
 
 class CMainFrame;
@@ -69,6 +76,12 @@ class CPictureApp : public wxApp {
  private:
   // True when another instance holds the lock (this start then ends).
   bool HandOverToRunningInstance();
+  // Writes the arguments into the hand-off list and raises the instance that
+  // answers on the socket; false when none answers.
+  bool HandOverPaths();
+  // True when this process now holds the catalogue in `folder`; otherwise the
+  // start ends (having handed over or told the user why).
+  bool TakeCatalogueLock(const std::string& folder);
   void OpenInstanceChannel();
   void CloseInstanceChannel();
   std::string AnswerRequest(const std::string& line);
@@ -77,6 +90,7 @@ class CPictureApp : public wxApp {
   void SaveScreenshot(const std::string& path);
 
   std::unique_ptr<wxSingleInstanceChecker> m_InstanceChecker;
+  platform::FolderLock m_CatalogueLock;
   shell::InstanceServer m_Server;
   unsigned m_ServerWatch = 0;
   std::function<void()> m_Serve;

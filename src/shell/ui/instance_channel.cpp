@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_io.h"
 #include "platform/handoff_list.h"
 
 namespace shell {
@@ -93,7 +94,7 @@ std::string InstanceSocketPath(const std::string& folder) {
 }
 
 bool IsStaleInstanceLock(const std::string& lock_path) {
-  const int fd = ::open(lock_path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = platform::OpenRegularFile(lock_path, O_RDONLY);
   if (fd < 0) return false;
   // A running instance holds a lock on the file (the toolkit's checker takes
   // one): then the lock is not stale, whatever its program file is called.

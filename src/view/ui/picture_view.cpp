@@ -23,6 +23,7 @@
 #include "platform/ui/message_pump.h"
 #include "res/message_texts.h"
 #include "res/resources.h"
+#include "shell/settings_report.h"
 #include "tools/file_utils.h"
 
 CPictureView* g_pView = nullptr;
@@ -406,7 +407,7 @@ void CPictureView::TearDown() {
   LastExitX = m_Camera.m_CenterX;
   LastExitY = m_Camera.m_CenterY;
   LastExitZoom = std::min(m_Camera.m_Zoom, 1.0);
-  SaveSettings();
+  if (!SaveSettings()) shell::ReportSettingsNotSaved(platform::Profile());
   m_MorvuList.reset();
   m_TulexList.reset();
   if (g_pView == this) g_pView = nullptr;

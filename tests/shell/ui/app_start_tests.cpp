@@ -373,6 +373,40 @@ TEST_F(ProgramStart, RunsOnX11WhateverBackEndTheDesktopNames) {
   EXPECT_EQ(CsvRows(prog_ / "morvu_dat.csv").size(), 3u);
 }
 
+// The defect: where the single-instance lock could not be had, a second
+// process opened the same catalogue, and the two closes left part of it.
+TEST_F(ProgramStart, ASecondProcessThatNobodyAnswersNeverOpensTheCatalogue) {
+  const pid_t first = StartControlled({Pics()});
+  ASSERT_TRUE(WaitForState("raises=0 records=3 busy=0")) << last_state_;
+  const long data_size = FileSize(prog_ / "morvu_dat.dat");
+  // Another runtime folder: the single-instance lock and socket are not the first's.
+  TempFolder other_runtime;
+  chmod(other_runtime.path().c_str(), 0700);
+  const std::string log = more_ / "messages.txt";
+  const pid_t second = Start({more_ / "sub folder/new one.bmp"},
+                             {"XDG_RUNTIME_DIR=" + other_runtime.path(), "MORVU_TEST_MESSAGES=" + log});
+  EXPECT_EQ(Wait(second, 30s), std::optional<int>(1));
+  const std::string said = more_.Read("messages.txt");
+  EXPECT_NE(said.find(prog_.path()), std::string::npos) << said;
+  EXPECT_NE(said.find("Morvu"), std::string::npos) << said;
+  EXPECT_EQ(FileSize(prog_ / "morvu_dat.dat"), data_size);
+  EXPECT_TRUE(WaitForState("raises=0 records=3 busy=0")) << last_state_;
+  CloseControlled(first);
+  EXPECT_EQ(CsvRows(prog_ / "morvu_dat.csv").size(), 3u);
+}
+
+TEST_F(ProgramStart, WithoutTheSingleInstanceLockASecondProcessStillHandsItsPathsOver) {
+  // A folder where the single-instance lock would go.
+  ASSERT_EQ(mkdir((runtime_ / shell::kInstanceName).c_str(), 0700), 0);
+  const pid_t first = StartControlled({Pics()});
+  ASSERT_TRUE(WaitForState("raises=0 records=3 busy=0")) << last_state_;
+  const pid_t second = Start({more_ / "sub folder/new one.bmp"});
+  EXPECT_EQ(Wait(second, 30s), std::optional<int>(0));
+  EXPECT_TRUE(WaitForState("raises=1 records=4 busy=0")) << last_state_;
+  CloseControlled(first);
+  EXPECT_EQ(CsvRows(prog_ / "morvu_dat.csv").size(), 4u);
+}
+
 // ---- under a window manager ------------------------------------------------------------
 
 // The program on an X server of its own (so that nothing else on the test's
@@ -585,6 +619,19 @@ TEST_F(UnderWindowManager, ThePlacementToolIsAToolWindowOfTheFrame) {
   EXPECT_TRUE(above());
   CloseControlled(pid);
   EXPECT_NE(prog_.Read("MorVu.ini").find("m_FreeBarX=300\nm_FreeBarY=400\n"), std::string::npos);
+}
+
+TEST_F(ProgramStart, SettingsThatCannotBeSavedAreReportedOnceAtClose) {
+  // A folder in the settings file's place.
+  ASSERT_EQ(mkdir((prog_ / "MorVu.ini").c_str(), 0755), 0);
+  const std::string log = more_ / "messages.txt";
+  const pid_t pid = Start({}, {"MORVU_TEST_CLOSE_AFTER_START=1", "MORVU_TEST_MESSAGES=" + log});
+  ASSERT_EQ(Wait(pid), std::optional<int>(0));
+  const std::string said = more_.Read("messages.txt");
+  const std::string file = prog_ / "MorVu.ini";
+  const std::size_t first = said.find(file);
+  ASSERT_NE(first, std::string::npos) << said;
+  EXPECT_EQ(said.find(file, first + 1), std::string::npos) << said;
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+// The message about settings that were not saved (see settings_report.h).
+#include "shell/settings_report.h"
+
+#include <cstring>
+
+#include "platform/dialogs.h"
+#include "platform/profile.h"
+#include "res/message_texts.h"
+#include "res/resources.h"
+
+namespace shell {
+
+namespace {
+constexpr int kStrSettingsNotSaved = 62312;
+}  // namespace
+
+void ReportSettingsNotSaved(const platform::ProfileStore& store) {
+  if (store.SaveError() == 0) return;
+  platform::ShowMessage(FormatText(Res().String(kStrSettingsNotSaved).c_str(), store.Path().c_str(),
+                                   std::strerror(store.SaveError())),
+                        platform::MsgIcon::kWarning);
+}
+
+}  // namespace shell
