@@ -25,6 +25,7 @@ struct RecordingUpload : TextureUpload {
 
 // `count` JPEG picture records "/pics/<i>.jpg", none decoded, every cell free.
 inline void FillCatalogue(catalog::CPictureDb& db, int count, int texture_size) {
+  for (int i = 0; i < db.GetRecordCount(); ++i) db.FreePixels(i);
   std::vector<catalog::DbRecord> records(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     records[static_cast<std::size_t>(i)].m_Kind = catalog::kKindPicture;
