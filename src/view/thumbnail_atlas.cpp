@@ -3,16 +3,15 @@
 
 #include <algorithm>
 
-#include "imaging/shared_helpers.h"
+#include "imaging/codecs/codec.h"
+#include "imaging/picture_types.h"
 
 namespace view {
 
 namespace {
 
-constexpr int kJpegType = 3;
-
 bool IsJpegPicture(const catalog::DbRecord& r) {
-  return r.m_Kind == catalog::kKindPicture && Path2CxType(r.m_Path) == kJpegType;
+  return r.m_Kind == catalog::kKindPicture && Path2CxType(r.m_Path) == codecs::kTypeJpeg;
 }
 
 }  // namespace

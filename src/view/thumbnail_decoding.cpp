@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog/note_payload.h"
+#include "imaging/codecs/codec.h"
 #include "imaging/kit_image.h"
 #include "platform/dialogs.h"
 #include "platform/file_io.h"
@@ -16,7 +17,6 @@ namespace view {
 
 namespace {
 
-constexpr int kJpegType = 3;
 constexpr std::size_t kThumbBytes = 128 * 128 * 3;
 
 void SetFileExists(catalog::CPictureDb& db, int index, bool exists) {
@@ -34,7 +34,7 @@ bool ReadPayload(catalog::CPictureDb& db, int index, std::vector<std::uint8_t>& 
 
 // The 49152 bytes of a valid 128 x 128 24-bit JPEG, else mid grey.
 void DecodeStoredJpeg(const std::vector<std::uint8_t>& payload, std::uint8_t* pixels) {
-  KitImage image(payload.data(), payload.size(), kJpegType);
+  KitImage image(payload.data(), payload.size(), codecs::kTypeJpeg);
   if (image.IsValid() && image.GetWidth() == 128 && image.GetHeight() == 128 && image.GetBpp() == 24 &&
       image.GetEffWidth() == 128 * 3) {
     std::memcpy(pixels, image.GetBits(0), kThumbBytes);
@@ -100,7 +100,7 @@ bool CatalogThumbnailSource::DecodeLarge(catalog::CPictureDb& db, int index, int
   try {
     KitImage image;
     image.SetJpegScale(LargeLevelJpegScale(r.m_Width, r.m_Height, edge));
-    if (image.Load(r.m_Path, kJpegType) && image.IsValid()) {
+    if (image.Load(r.m_Path, codecs::kTypeJpeg) && image.IsValid()) {
       if (image.GetBpp() <= 8) image.IncreaseBpp(24);
       const std::size_t bytes = static_cast<std::size_t>(edge) * edge * 3;
       if (image.Resample(edge, edge, KitImage::kResampleNearest) && image.GetBpp() == 24 &&

@@ -11,16 +11,15 @@
 
 #include "catalog/note_payload.h"
 #include "catalog/tool_catalog_fixture.h"
+#include "imaging/codecs/codec.h"
 #include "imaging/kit_image.h"
 #include "imaging/solid_picture.h"
 
 namespace {
 
-constexpr int kJpeg = 3;
-
 std::vector<std::uint8_t> JpegBytes(int w, int h, KitColor c) {
   std::vector<std::uint8_t> out;
-  EXPECT_TRUE(SolidPicture(w, h, c).Encode(out, kJpeg));
+  EXPECT_TRUE(SolidPicture(w, h, c).Encode(out, codecs::kTypeJpeg));
   return out;
 }
 
@@ -125,10 +124,9 @@ TEST_F(ThumbnailDecodingTest, NoteTextIsHeldToItsPayload) {
 
 TEST_F(ThumbnailDecodingTest, LargeLevelsFromTheFileWhenTheyFit) {
   const std::string file = pics_ + "big.jpg";
-  ASSERT_TRUE(SolidPicture(1024, 768, {10, 200, 90, 0}).Save(file, kJpeg));
+  ASSERT_TRUE(SolidPicture(1024, 768, {10, 200, 90, 0}).Save(file, codecs::kTypeJpeg));
   const int i = AddRecord("big.jpg", JpegBytes(128, 128, {0, 0, 0, 0}), catalog::kKindPicture, false,
                           1024, 768);
-  ASSERT_TRUE(SolidPicture(1024, 768, {10, 200, 90, 0}).Save(file, kJpeg));  // AddRecord left it absent
   db_.SetAtlasSize(2048);
 
   ASSERT_TRUE(source_.DecodeLarge(db_, i, 8));
