@@ -553,6 +553,32 @@ void CPictureDb::ResetThumbnailSlots() {
   }
 }
 
+int CPictureDb::HeldAtlasCell(int index) const {
+  const int n = m_CellsPerSide;
+  if (!IsValidIndex(index) || n <= 0) return -1;
+  const DbRecord& r = m_Records[static_cast<std::size_t>(index)];
+  if (r.m_AtlasColumn >= n || r.m_AtlasRow >= n) return -1;  // 255 included
+  const int cell = r.m_AtlasRow * n + r.m_AtlasColumn;
+  return m_AtlasCells[static_cast<std::size_t>(cell)] == index ? cell : -1;
+}
+
+int CPictureDb::TakeAtlasCell(int index) {
+  const int n = m_CellsPerSide;
+  if (!IsValidIndex(index) || n <= 0) return -1;
+  const auto used = m_AtlasCells.begin() + n * n;
+  auto free_cell = std::find(m_AtlasCells.begin(), used, -1);
+  if (free_cell == used) {
+    ReleaseThumbnailSlots();
+    free_cell = m_AtlasCells.begin();
+  }
+  const int cell = static_cast<int>(free_cell - m_AtlasCells.begin());
+  *free_cell = index;
+  DbRecord& r = m_Records[static_cast<std::size_t>(index)];
+  r.m_AtlasColumn = static_cast<std::uint8_t>(cell % n);
+  r.m_AtlasRow = static_cast<std::uint8_t>(cell / n);
+  return cell;
+}
+
 void CPictureDb::MarkResort() {
   m_ResortFlag = true;
   ReleaseThumbnailSlots();

@@ -242,6 +242,13 @@ class CPictureDb {
   int ReleaseThumbnailSlots();
   void ReleaseUnlistedSlots(const std::vector<int>& listed);
   void ResetThumbnailSlots();
+  // The cell record `index` holds (its column and row name a cell whose entry
+  // is the record), else -1.
+  int HeldAtlasCell(int index) const;
+  // Gives record `index` the lowest free cell among the n x n, freeing every
+  // cell first when none is free, and answers it; -1 for a bad index or an
+  // atlas without cells (no size set, or one below 128).
+  int TakeAtlasCell(int index);
   void MarkResort();
   int GetDecodedCount() const { return m_DecodedCount; }
   int CellsPerSide() const { return m_CellsPerSide; }

@@ -12,20 +12,13 @@
 #include "catalog/picture_db_test_access.h"
 #include "imaging/codecs/codec.h"
 #include "imaging/kit_image.h"
+#include "imaging/solid_picture.h"
 #include "platform/dialogs.h"
 
 namespace catalog {
 namespace {
 
 constexpr int kFull = 128 * 128;
-
-KitImage SolidPicture(int width, int height, KitColor colour) {
-  KitImage picture;
-  EXPECT_TRUE(picture.Create(width, height));
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) picture.SetPixelColor(x, y, colour);
-  return picture;
-}
 
 int GroupSum(const ColourHistogram& h, int group) {
   return std::accumulate(h.m_Counts.begin() + group * 16, h.m_Counts.begin() + group * 16 + 16, 0);

@@ -610,6 +610,26 @@ TEST_F(PictureDbLife, FlushSetsTheResortFlagAndFreesTheAtlas) {
   EXPECT_EQ(db_.Records()[0].m_AtlasColumn, kNoAtlasCell);
 }
 
+TEST_F(PictureDbLife, ARecordHoldsOnlyTheCellWhoseEntryNamesIt) {
+  OpenEmpty();
+  Add("/p/a.jpg");
+  Add("/p/b.jpg");
+  EXPECT_EQ(db_.TakeAtlasCell(0), -1);  // no atlas size yet
+  db_.SetAtlasSize(100);                // below one cell
+  EXPECT_EQ(db_.TakeAtlasCell(0), -1);
+  db_.SetAtlasSize(2048);
+  ASSERT_EQ(db_.TakeAtlasCell(0), 0);
+  ASSERT_EQ(db_.TakeAtlasCell(1), 1);
+  EXPECT_EQ(db_.HeldAtlasCell(1), 1);
+  // Record 1 names cell 0, which record 0 owns: it holds nothing.
+  PictureDbTestAccess::Records(db_)[1].m_AtlasColumn = 0;
+  EXPECT_EQ(db_.HeldAtlasCell(1), -1);
+  PictureDbTestAccess::Records(db_)[1].m_AtlasColumn = 16;  // beyond the row
+  EXPECT_EQ(db_.HeldAtlasCell(1), -1);
+  EXPECT_EQ(db_.HeldAtlasCell(2), -1);
+  EXPECT_EQ(db_.TakeAtlasCell(2), -1);
+}
+
 TEST_F(PictureDbLife, FlushThatCannotSaveWarnsAndLeavesTheOldFiles) {
   OpenEmpty();
   Add("/p/a.jpg");

@@ -6,15 +6,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "imaging/solid_picture.h"
 
-KitImage Filled(int w, int h, KitColor c) {
-  KitImage img;
-  EXPECT_TRUE(img.Create(w, h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) img.SetPixelColor(x, y, c);
-  return img;
-}
+namespace {
 
 // Every pixel of `img` that differs from `c`, as (x, y) pairs.
 std::vector<std::pair<int, int>> Differing(const KitImage& img, KitColor c) {
@@ -28,8 +22,8 @@ std::vector<std::pair<int, int>> Differing(const KitImage& img, KitColor c) {
 }  // namespace
 
 TEST(PixelPaste, CopyLandsBelowTheRowAndSkipsTransparentPixels) {
-  KitImage target = Filled(40, 40, KitRgb(0, 0, 0));
-  KitImage source = Filled(5, 8, KitRgb(200, 100, 50));
+  KitImage target = SolidPicture(40, 40, KitRgb(0, 0, 0));
+  KitImage source = SolidPicture(5, 8, KitRgb(200, 100, 50));
   ASSERT_TRUE(source.AlphaCreate());
   source.AlphaSet(0);
   source.AlphaSet(0, 0, 255);  // only its bottom-left pixel is opaque
@@ -38,8 +32,8 @@ TEST(PixelPaste, CopyLandsBelowTheRowAndSkipsTransparentPixels) {
   EXPECT_EQ(target.GetPixelColor(10, 12, false), KitRgb(200, 100, 50, 0));
 
   // Without an alpha plane every pixel is opaque: rows y - H .. y - 1.
-  KitImage plain = Filled(2, 3, KitRgb(9, 9, 9));
-  KitImage t2 = Filled(10, 10, KitRgb(0, 0, 0));
+  KitImage plain = SolidPicture(2, 3, KitRgb(9, 9, 9));
+  KitImage t2 = SolidPicture(10, 10, KitRgb(0, 0, 0));
   CompositeCopy(t2, 4, 5, plain);
   EXPECT_EQ(Differing(t2, KitRgb(0, 0, 0)),
             (std::vector<std::pair<int, int>>{{4, 2}, {5, 2}, {4, 3}, {5, 3}, {4, 4}, {5, 4}}));
@@ -75,18 +69,18 @@ TEST(PixelPaste, ChannelFormulasTruncateAndClamp) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    KitImage target = Filled(1, 1, c.target);
+    KitImage target = SolidPicture(1, 1, c.target);
     ASSERT_TRUE(target.AlphaCreate());
     target.AlphaSet(0, 0, 77);
-    const KitImage source = Filled(1, 1, c.source);
+    const KitImage source = SolidPicture(1, 1, c.source);
     c.paste(target, source);
     EXPECT_EQ(target.GetPixelColor(0, 0), (KitColor{c.expected.blue, c.expected.green, c.expected.red, 77}));
   }
 }
 
 TEST(PixelPaste, PartlyOutsideTheTargetDrawsTheInsidePart) {
-  KitImage target = Filled(4, 4, KitRgb(0, 0, 0));
-  const KitImage source = Filled(3, 3, KitRgb(1, 1, 1));
+  KitImage target = SolidPicture(4, 4, KitRgb(0, 0, 0));
+  const KitImage source = SolidPicture(3, 3, KitRgb(1, 1, 1));
   CompositeCopy(target, -1, 2, source);  // columns -1..1, rows -1..1
   EXPECT_EQ(Differing(target, KitRgb(0, 0, 0)),
             (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
@@ -94,31 +88,31 @@ TEST(PixelPaste, PartlyOutsideTheTargetDrawsTheInsidePart) {
 
 TEST(PixelRectangles, BoundsIncluded) {
   const KitColor white = KitRgb(255, 255, 255);
-  KitImage one = Filled(10, 10, KitRgb(0, 0, 0));
+  KitImage one = SolidPicture(10, 10, KitRgb(0, 0, 0));
   DrawRectOutline(one, 3, 5, 3, 5, white);
   EXPECT_EQ(Differing(one, KitRgb(0, 0, 0)), (std::vector<std::pair<int, int>>{{3, 5}}));
 
-  KitImage outline = Filled(10, 10, KitRgb(0, 0, 0));
+  KitImage outline = SolidPicture(10, 10, KitRgb(0, 0, 0));
   DrawRectOutline(outline, 1, 4, 3, 2, white);  // top is the larger y
   EXPECT_EQ(Differing(outline, KitRgb(0, 0, 0)),
             (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}, {3, 2}, {1, 3}, {3, 3}, {1, 4}, {2, 4}, {3, 4}}));
 
-  KitImage fill = Filled(10, 10, KitRgb(0, 0, 0));
+  KitImage fill = SolidPicture(10, 10, KitRgb(0, 0, 0));
   FillRectOnImage(fill, 1, 3, 2, 2, white);
   EXPECT_EQ(Differing(fill, KitRgb(0, 0, 0)),
             (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}, {1, 3}, {2, 3}}));
 
-  KitImage edge = Filled(4, 4, KitRgb(0, 0, 0));
+  KitImage edge = SolidPicture(4, 4, KitRgb(0, 0, 0));
   FillRectOnImage(edge, -5, 100, 100, -5, white);  // clipped, not a crash
   EXPECT_EQ(Differing(edge, white).size(), 0u);
 }
 
 TEST(PixelLightSpot, ContrastAroundMidGreyGrowsTowardsTheCentre) {
-  KitImage grey = Filled(80, 80, KitRgb(127, 127, 127));
+  KitImage grey = SolidPicture(80, 80, KitRgb(127, 127, 127));
   DrawLightSpot(grey, 20, 60, 60, 20, 1.0, 1.0, 1.0);
   EXPECT_TRUE(Differing(grey, KitRgb(127, 127, 127)).empty());
 
-  KitImage img = Filled(80, 80, KitRgb(137, 137, 137));
+  KitImage img = SolidPicture(80, 80, KitRgb(137, 137, 137));
   ASSERT_TRUE(img.AlphaCreate());
   img.AlphaSet(40 + 16, 40, 33);
   DrawLightSpot(img, 20, 60, 60, 20, 1.0, 1.0, 1.0);  // centre (40, 40)
@@ -138,12 +132,12 @@ TEST(PixelLightSpot, ContrastAroundMidGreyGrowsTowardsTheCentre) {
   EXPECT_EQ(img.AlphaGet(56, 40), 33);
 
   // Tinted factors lift each channel by its own 127 * f.
-  KitImage tint = Filled(80, 80, KitRgb(127, 127, 127));
+  KitImage tint = SolidPicture(80, 80, KitRgb(127, 127, 127));
   DrawLightSpot(tint, 20, 60, 60, 20, 1.0, 0.97, 1.5);
   EXPECT_EQ(tint.GetPixelColor(50, 40, false), KitRgb(127, 123, 190, 0));
 
   // A spot near a corner is clipped at the picture's edge.
-  KitImage corner = Filled(10, 10, KitRgb(137, 137, 137));
+  KitImage corner = SolidPicture(10, 10, KitRgb(137, 137, 137));
   DrawLightSpot(corner, -4, 2, 0, -2, 1.0, 1.0, 1.0);  // centre (-2, 0)
   EXPECT_EQ(corner.GetPixelColor(0, 0).red, 255);        // d = 2: k = 256
   EXPECT_EQ(corner.GetPixelColor(9, 9).red, (137 - 127) * 1024 / 202 + 127);
