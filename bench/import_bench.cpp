@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
   char base[] = "/tmp/morvu_import_bench_XXXXXX";
   if (mkdtemp(base) == nullptr) return 1;
   const std::string root = std::string(base) + "/";
-  shell::LoadMessageStrings();
+  res::LoadMessageStrings();
   platform::ScriptedResponder quiet;  // no message may block the run
 
   std::vector<Folder> folders = {{"12 MP", 4000, 3000, count12, root + "photos12/", {}},

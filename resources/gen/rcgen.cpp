@@ -1,10 +1,11 @@
 // The resource generator: reads one language's resource sources and writes a
 // C++ file of constant tables with one module descriptor. With --own it first
 // checks the sources as a translation of the program's own resources and fails
-// the build on any difference the loader would refuse.
+// the build on any difference the loader would refuse. With --names it checks
+// the names of resource ids against the sources and writes them as a header.
 //
 //   rcgen --out FILE --language ja|en --entry program|export
-//         [--own SOURCE]... [--complete] SOURCE...
+//         [--own SOURCE]... [--complete] [--names FILE --ids-header FILE] SOURCE...
 //
 // "program" defines resmod::ProgramModule(); "export" defines the exported C
 // entry of a loadable module, the only symbol such a module shows.
@@ -16,11 +17,12 @@
 #include <vector>
 
 #include "res/res_module.h"
+#include "res/res_names.h"
 #include "res/res_source.h"
 
 namespace {
 
-using shell::ressrc::Source;
+using res::ressrc::Source;
 
 bool ReadAll(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -39,7 +41,7 @@ bool LoadSources(const std::vector<std::string>& paths, Source& src) {
       errors.push_back(p + ": cannot be read");
       continue;
     }
-    shell::ressrc::ParseSource(text, p, src, errors);
+    res::ressrc::ParseSource(text, p, src, errors);
   }
   for (const std::string& e : errors) std::cerr << e << "\n";
   return errors.empty();
@@ -142,16 +144,36 @@ bool WriteIfChanged(const std::string& path, const std::string& text) {
   return std::rename(tmp.c_str(), path.c_str()) == 0;
 }
 
+// Checks the names of resource ids against the sources and writes their header.
+bool WriteIdNames(const std::string& names_path, const std::string& header, const Source& src) {
+  std::string text;
+  if (!ReadAll(names_path, text)) {
+    std::cerr << names_path << ": cannot be read\n";
+    return false;
+  }
+  std::vector<res::ressrc::IdName> names;
+  std::vector<std::string> errors;
+  if (res::ressrc::ParseIdNames(text, names_path, names, errors))
+    res::ressrc::CheckIdNames(names, src, errors);
+  for (const std::string& e : errors) std::cerr << e << "\n";
+  if (!errors.empty()) return false;
+  if (!WriteIfChanged(header, res::ressrc::IdNamesHeader(names))) {
+    std::cerr << header << ": cannot be written\n";
+    return false;
+  }
+  return true;
+}
+
 int Usage() {
   std::cerr << "usage: rcgen --out FILE --language NAME --entry program|export [--own SOURCE]... "
-               "[--complete] SOURCE...\n";
+               "[--complete] [--names FILE --ids-header FILE] SOURCE...\n";
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out, language, entry;
+  std::string out, language, entry, names_path, ids_header;
   std::vector<std::string> own_paths, paths;
   bool complete = false;
   for (int i = 1; i < argc; ++i) {
@@ -166,10 +188,13 @@ int main(int argc, char** argv) {
     else if (a == "--entry") { if (!value(entry)) return Usage(); }
     else if (a == "--own") { std::string p; if (!value(p)) return Usage(); own_paths.push_back(p); }
     else if (a == "--complete") complete = true;
+    else if (a == "--names") { if (!value(names_path)) return Usage(); }
+    else if (a == "--ids-header") { if (!value(ids_header)) return Usage(); }
     else if (a.starts_with("--")) return Usage();
     else paths.push_back(a);
   }
-  if (out.empty() || language.empty() || (entry != "program" && entry != "export") || paths.empty())
+  if (out.empty() || language.empty() || (entry != "program" && entry != "export") || paths.empty() ||
+      names_path.empty() != ids_header.empty())
     return Usage();
 
   Source src;
@@ -178,11 +203,12 @@ int main(int argc, char** argv) {
     Source own;
     if (!LoadSources(own_paths, own)) return 1;
     std::vector<std::string> errors;
-    if (!shell::ressrc::CheckTranslation(own, src, complete, errors)) {
+    if (!res::ressrc::CheckTranslation(own, src, complete, errors)) {
       for (const std::string& e : errors) std::cerr << language << ": " << e << "\n";
       return 1;
     }
   }
+  if (!names_path.empty() && !WriteIdNames(names_path, ids_header, src)) return 1;
   if (!WriteIfChanged(out, Emit(src, language, entry == "export"))) {
     std::cerr << out << ": cannot be written\n";
     return 1;

@@ -21,6 +21,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_io.h"
 #include "platform/safe_files.h"
+#include "res/ids.h"
 #include "res/message_texts.h"
 
 namespace catalog {
@@ -160,22 +161,22 @@ std::string CompactionProgressText(const CompactionProgress& p, bool drop_lost_f
   using ll = long long;
   const double percent = CompactionPercent(p);
   if (p.m_Count != p.m_Total) {
-    return FormatWide(WidenIntegerConversions(shell::Msg(62191)).c_str(), ll{p.m_Count}, ll{p.m_Total},
+    return FormatWide(WidenIntegerConversions(res::Msg(res::msg::kCompactionCopying)).c_str(), ll{p.m_Count}, ll{p.m_Total},
                       percent, ll{p.m_Position});
   }
   const ll saved = static_cast<ll>(p.m_OldSize) - static_cast<ll>(p.m_Position);
   if (drop_lost_files) {
-    return FormatWide(WidenIntegerConversions(shell::Msg(62189)).c_str(), ll{p.m_Count}, ll{p.m_Total},
+    return FormatWide(WidenIntegerConversions(res::Msg(res::msg::kCompactionDoneDropped)).c_str(), ll{p.m_Count}, ll{p.m_Total},
                       percent, ll{p.m_Dropped}, static_cast<ll>(p.m_OldSize),
                       static_cast<ll>(p.m_Position), saved);
   }
-  return FormatWide(WidenIntegerConversions(shell::Msg(62190)).c_str(), ll{p.m_Count}, ll{p.m_Total},
+  return FormatWide(WidenIntegerConversions(res::Msg(res::msg::kCompactionDone)).c_str(), ll{p.m_Count}, ll{p.m_Total},
                     percent, static_cast<ll>(p.m_OldSize), static_cast<ll>(p.m_Position), saved);
 }
 
 std::string ColourProgressText(int index, int count) {
   if (count == 0) return std::string();
-  return shell::FormatMsg(62193, index, count, index * 100.0 / count);
+  return res::FormatMsg(res::msg::kColourRebuildProgress, index, count, index * 100.0 / count);
 }
 
 // ---- the compaction's phases -----------------------------------------------------
@@ -529,14 +530,14 @@ void CompactionToolView::RunLostFileTool(CPictureDb& db) { RelinkLostFiles(db, n
 
 bool RunCompactionTool(CPictureDb& db, const CompactionToolOptions& options,
                        CompactionToolView& view) {
-  view.SetPhase(shell::Msg(62194));
+  view.SetPhase(res::Msg(res::msg::kCompactionLostFiles));
   view.RunLostFileTool(db);
 
-  view.SetPhase(shell::Msg(62195));
+  view.SetPhase(res::Msg(res::msg::kCompactionFlushBefore));
   db.Flush();
 
-  view.SetPhase(shell::Msg(62196));
-  view.SetPhase(shell::Msg(62192));
+  view.SetPhase(res::Msg(res::msg::kCompactionCompacting));
+  view.SetPhase(res::Msg(res::msg::kCompactionLookingForUnused));
   const bool drop = options.m_DropLostFiles;
   const bool compacted = db.Compaction(
       [&view, drop](const CompactionProgress& p) {
@@ -551,22 +552,22 @@ bool RunCompactionTool(CPictureDb& db, const CompactionToolOptions& options,
   if (!compacted) return false;
 
   if (options.m_RebuildColours) {
-    view.SetPhase(shell::Msg(62197));
+    view.SetPhase(res::Msg(res::msg::kCompactionColours));
     ColourSink sink(view);
     db.ScoreByColour(nullptr, &sink, 0, true);
     view.SetProgressBar(100);
-    view.SetProgressText(shell::Msg(62198));
+    view.SetProgressText(res::Msg(res::msg::kCompactionColoursDone));
   }
   bool ok = true;
-  view.SetPhase(shell::Msg(62199));
+  view.SetPhase(res::Msg(res::msg::kCompactionFlushAfter));
   ok = db.Flush() && ok;
-  view.SetPhase(shell::Msg(62200));
+  view.SetPhase(res::Msg(res::msg::kCompactionSorting));
   db.EnsurePathOrder(nullptr);
-  view.SetPhase(shell::Msg(62201));
+  view.SetPhase(res::Msg(res::msg::kCompactionDuplicates));
   db.RemoveDuplicatePaths();
-  view.SetPhase(shell::Msg(62202));
+  view.SetPhase(res::Msg(res::msg::kCompactionFlushLast));
   ok = db.Flush() && ok;
-  view.SetPhase(shell::Msg(62203));
+  view.SetPhase(res::Msg(res::msg::kCompactionFinished));
   return ok;
 }
 

@@ -20,35 +20,14 @@
 #include "platform/pump.h"
 #include "platform/safe_files.h"
 #include "platform/text.h"
+#include "res/ids.h"
 #include "res/message_texts.h"
 #include "settings/view_settings.h"
 
 namespace catalog {
 namespace {
 
-// Message ids of the run.
-enum : int {
-  kMsgWalkDone = 62084,
-  kMsgWalkPercent = 62085,
-  kMsgWalkFolder = 62086,
-  kMsgFlushing = 62087,
-  kMsgStarting = 62088,
-  kMsgPhase1 = 62089,
-  kMsgPhase2 = 62090,
-  kMsgPhase3 = 62091,
-  kMsgCounts = 62092,
-  kMsgNewLoading = 62093,
-  kMsgNewLoadingName = 62094,
-  kMsgChangedLoading = 62095,
-  kMsgChangedLoadingName = 62096,
-  kMsgNewMaking = 62097,
-  kMsgNewMakingName = 62098,
-  kMsgChangedMaking = 62099,
-  kMsgChangedMakingName = 62100,
-  kMsgLoadFailed = 62101,
-  kMsgLoadFailedName = 62102,
-  kMsgNotRead = 62290,
-};
+namespace msg = res::msg;
 
 // The smallest side that is sharpened and resampled smoothly.
 constexpr int kSmoothFromSide = 129;
@@ -74,7 +53,7 @@ double Percent(long long done, long long total) {
 }
 
 std::string FileText(int head, int name_head, const FileListEntry& e) {
-  return shell::Msg(head) + e.m_Folder + shell::Msg(name_head) + e.m_Name;
+  return res::Msg(head) + e.m_Folder + res::Msg(name_head) + e.m_Name;
 }
 
 // Local day of month of a record time; 0 when it has no local form.
@@ -193,7 +172,7 @@ void CImageImport::Progress(int text_control, int bar_control, long long done, l
 }
 
 bool CImageImport::WalkProgress(int folders_entered, int, const std::string& folder) {
-  Text(kImportPhase1Text, shell::FormatMsg(kMsgWalkFolder, folders_entered, folder.c_str()));
+  Text(kImportPhase1Text, res::FormatMsg(msg::kWalkFolder, folders_entered, folder.c_str()));
   Pump();
   return m_Dialog == nullptr || !m_Dialog->m_Abort;
 }
@@ -214,7 +193,7 @@ ImportResult CImageImport::ImageAdd(bool paths_mode, const std::string& folders,
 
 void CImageImport::ReportNotRead(const ImportResult& result) {
   if (!result.SomethingNotRead() || m_Dialog == nullptr) return;
-  Text(kImportPhase3Text, shell::FormatMsg(kMsgNotRead, result.FilesNotRead(), result.m_UnreadableFolders));
+  Text(kImportPhase3Text, res::FormatMsg(msg::kFilesAndFoldersNotRead, result.FilesNotRead(), result.m_UnreadableFolders));
   if (!m_Dialog->m_Shown) {
     m_Dialog->ShowDialog();
     m_Dialog->m_Shown = true;
@@ -225,25 +204,25 @@ void CImageImport::Run(bool paths_mode, const std::string& folders,
                        const std::vector<std::string>& paths, ImportResult& result) {
   ImportDialog* const dialog = m_Dialog;
   auto status = [&](int id) {
-    if (dialog != nullptr) dialog->Status(shell::Msg(id));
+    if (dialog != nullptr) dialog->Status(res::Msg(id));
   };
 
   // Phase 1: save, path order, walk.
-  status(kMsgFlushing);
+  status(msg::kImportFlushing);
   m_Db.Flush();
-  status(kMsgStarting);
+  status(msg::kImportStarting);
   if (m_Db.IsConnected() && m_Db.GetRecordCount() == 0) m_Db.ResetDataFile();
-  status(kMsgPhase1);
+  status(msg::kImportPhase1);
   Pump();
-  Text(kImportPhase1Text, shell::FormatMsg(kMsgWalkPercent, 0.0));
+  Text(kImportPhase1Text, res::FormatMsg(msg::kWalkPercent, 0.0));
   // Records whose path is empty get it back first; records sharing a path
   // are left alone (an import deletes nothing; closing the catalogue drops them).
   m_Db.RestorePaths();
   m_Db.MarkResort();
   m_Db.EnsurePathOrder(nullptr);
-  Text(kImportPhase1Text, shell::FormatMsg(kMsgWalkPercent, 1.0));
+  Text(kImportPhase1Text, res::FormatMsg(msg::kWalkPercent, 1.0));
   Pump();
-  status(kMsgPhase2);
+  status(msg::kImportPhase2);
 
   CFileListCollector collector;
   std::string types;
@@ -262,7 +241,7 @@ void CImageImport::Run(bool paths_mode, const std::string& folders,
   if (total == 0) return;
   long long kilobytes = total >> 10;
   if (kilobytes == 0) kilobytes = 1;
-  Text(kImportPhase1Text, shell::FormatMsg(kMsgWalkDone, 100.0, static_cast<int>(entries.size()),
+  Text(kImportPhase1Text, res::FormatMsg(msg::kWalkDone, 100.0, static_cast<int>(entries.size()),
                                            static_cast<double>(kilobytes) / 1024.0));
 
   // Phase 2: look-up.
@@ -279,7 +258,7 @@ void CImageImport::Run(bool paths_mode, const std::string& folders,
 void CImageImport::ClassifyEntries(std::vector<FileListEntry>& entries, ImportResult& result) {
   const long long n = static_cast<long long>(entries.size());
   Progress(kImportPhase2Text, kImportPhase2Bar, 0, n);
-  if (m_Dialog != nullptr) m_Dialog->Status(shell::Msg(kMsgPhase3));
+  if (m_Dialog != nullptr) m_Dialog->Status(res::Msg(msg::kImportPhase3));
   const bool remake = m_Dialog != nullptr && m_Dialog->m_Remake;
   // A path met twice in one run (a file named directly and again inside a
   // named folder) is worked on once; a second record for it would be a duplicate.
@@ -321,7 +300,7 @@ void CImageImport::ClassifyEntries(std::vector<FileListEntry>& entries, ImportRe
     }
   }
   Progress(kImportPhase2Text, kImportPhase2Bar, looked, n);
-  Text(kImportPhase2Text, shell::FormatMsg(kMsgCounts, result.m_New, result.m_Changed, result.m_Unchanged));
+  Text(kImportPhase2Text, res::FormatMsg(msg::kImportCounts, result.m_New, result.m_Changed, result.m_Unchanged));
   if (m_Dialog == nullptr || !m_Dialog->m_Abort) Progress(kImportPhase3Text, kImportPhase3Bar, 0, n);
 }
 
@@ -347,16 +326,16 @@ void CImageImport::MakeThumbnails(std::vector<FileListEntry>& entries, ImportRes
     Pump();
     ++worked;
     Progress(kImportPhase3Text, kImportPhase3Bar, worked, work);
-    Text(kImportFileText, is_new ? FileText(kMsgNewLoading, kMsgNewLoadingName, e)
-                                 : FileText(kMsgChangedLoading, kMsgChangedLoadingName, e));
+    Text(kImportFileText, is_new ? FileText(msg::kNewLoading, msg::kNewLoadingName, e)
+                                 : FileText(msg::kChangedLoading, msg::kChangedLoadingName, e));
     PreparedThumbnail prepared;
     const bool loaded = LoadSourcePicture(e.m_Folder, e.m_Name, m_Prepare, prepared);
     if (loaded) {
-      Text(kImportFileText, is_new ? FileText(kMsgNewMaking, kMsgNewMakingName, e)
-                                   : FileText(kMsgChangedMaking, kMsgChangedMakingName, e));
+      Text(kImportFileText, is_new ? FileText(msg::kNewMaking, msg::kNewMakingName, e)
+                                   : FileText(msg::kChangedMaking, msg::kChangedMakingName, e));
     }
     if (!loaded || !MakeThumbnail(e.FullPath(), m_Prepare, prepared)) {
-      Text(kImportFileText, FileText(kMsgLoadFailed, kMsgLoadFailedName, e));
+      Text(kImportFileText, FileText(msg::kLoadFailed, msg::kLoadFailedName, e));
       ++result.m_Failed;
       result.m_FailedPaths.push_back(e.FullPath());
       continue;

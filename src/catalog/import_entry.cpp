@@ -12,6 +12,7 @@
 #include "platform/handoff_list.h"
 #include "platform/path_order.h"
 #include "platform/text.h"
+#include "res/ids.h"
 #include "res/message_texts.h"
 #include "settings/view_settings.h"
 
@@ -66,8 +67,6 @@ class SinkImportDialog : public ImportDialog {
 
 bool IsBlankPiece(const std::string& piece) { return platform::TrimBlanks(piece).empty(); }
 
-constexpr int kMsgFolderNotFound = 62153;
-
 // Paths as they enter the catalogue: absolute and lexically normal, so that one
 // file never gets two records; empty ones dropped.
 std::vector<std::string> NormalPaths(const std::vector<std::string>& paths) {
@@ -81,7 +80,7 @@ std::vector<std::string> NormalPaths(const std::vector<std::string>& paths) {
 // Every named path or top folder the run did not find, one message each.
 void ReportMissing(const ImportResult& result) {
   for (const std::string& path : result.m_MissingPaths)
-    platform::ShowMessage(shell::FormatMsg(kMsgFolderNotFound, path.c_str()), platform::MsgIcon::kWarning);
+    platform::ShowMessage(res::FormatMsg(res::msg::kFolderNotFound, path.c_str()), platform::MsgIcon::kWarning);
 }
 
 }  // namespace
@@ -111,7 +110,7 @@ std::string ChosenFolderText(const std::string& folder) {
 std::string ImportTypesText(const ViewSettings& settings) {
   std::string types;
   BuildReadableTypesText(settings.m_EDIT_OTHER_FILE_EXTENSIONS, types);
-  return shell::Msg(kMsgReadableTypes) + ":\n" + types;
+  return res::Msg(res::msg::kReadableTypes) + ":\n" + types;
 }
 
 // ---- One run ---------------------------------------------------------------------

@@ -45,10 +45,6 @@ inline constexpr int kImportNextAutorun = 1037; // check: import again at the ne
 inline constexpr int kImportTypes = 1178;       // edit: the readable types
 inline constexpr int kImportPhase1Bar = 1011;   // never moves
 
-// Messages the entry points use.
-inline constexpr int kMsgBrowseImportFolder = 62254;
-inline constexpr int kMsgReadableTypes = 62257;
-
 // ---- The rules of the dialog -------------------------------------------------
 
 // The folder text as Start walks it. Empty pieces are dropped (an empty piece

@@ -15,6 +15,7 @@
 #include "catalog/picture_db.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
+#include "res/ids.h"
 #include "res/message_texts.h"
 
 namespace catalog {
@@ -82,7 +83,7 @@ std::vector<LostFileEntry> FindLostFiles(CPictureDb& db, platform::ProgressSink*
     db.GetPath(i, path);
     if (i % 100 == 0) {
       Bar(progress, static_cast<int>(Percent(i, n)));
-      Status(progress, shell::FormatMsg(62260, i, n, Percent(i, n),
+      Status(progress, res::FormatMsg(res::msg::kLostFilesLookingProgress, i, n, Percent(i, n),
                                         static_cast<int>(lost.size()), path.c_str()));
     }
     const FilePresence presence = CheckFilePresence(path);
@@ -104,7 +105,7 @@ LostFileResult RelinkLostFiles(CPictureDb& db, platform::ProgressSink* progress,
   LostFileResult result;
   const int n = db.GetRecordCount();
   Bar(progress, 0);
-  Status(progress, shell::Msg(62259));
+  Status(progress, res::Msg(res::msg::kLostFilesLooking));
 
   // Status texts may let the window paint, and a paint may re-sort the
   // records: an index still names the record it named at the start only while
@@ -130,13 +131,13 @@ LostFileResult RelinkLostFiles(CPictureDb& db, platform::ProgressSink* progress,
   }
   if (lost.size() > static_cast<std::size_t>(kListedLostPaths)) listed += "...";
   Bar(progress, 100);
-  Status(progress, shell::FormatMsg(62261, result.m_Lost, listed.c_str()));
+  Status(progress, res::FormatMsg(res::msg::kLostFilesFound, result.m_Lost, listed.c_str()));
 
   if (lost.empty()) {
-    if (!automatic) platform::ShowMessage(shell::Msg(62262), platform::MsgIcon::kNone);
+    if (!automatic) platform::ShowMessage(res::Msg(res::msg::kLostFilesNone), platform::MsgIcon::kNone);
     return result;
   }
-  Status(progress, shell::FormatMsg(62263, result.m_Lost));
+  Status(progress, res::FormatMsg(res::msg::kLostFilesRelinking, result.m_Lost));
 
   std::unordered_map<std::string, std::vector<std::size_t>> by_key;
   for (std::size_t k = 0; k < lost.size(); ++k) {
@@ -175,7 +176,7 @@ LostFileResult RelinkLostFiles(CPictureDb& db, platform::ProgressSink* progress,
       record.m_Z = e.m_Record.m_Z;
       db.SetRecord(i, record);
       doomed.insert(k);
-      Status(progress, shell::FormatMsg(62264, i, n, Percent(i, n), static_cast<int>(doomed.size()),
+      Status(progress, res::FormatMsg(res::msg::kLostFilesRelinkProgress, i, n, Percent(i, n), static_cast<int>(doomed.size()),
                                         result.m_Lost, e.m_Record.m_Path.c_str(),
                                         record.m_Path.c_str()));
     }
@@ -189,7 +190,7 @@ LostFileResult RelinkLostFiles(CPictureDb& db, platform::ProgressSink* progress,
     if (gone.count({r.m_DataPos, r.m_Path}) != 0) indices.push_back(i);
   }
   result.m_Relinked = db.DeleteRecords(indices);
-  Status(progress, shell::FormatMsg(62265, result.m_Relinked, result.m_Lost));
+  Status(progress, res::FormatMsg(res::msg::kLostFilesRelinked, result.m_Relinked, result.m_Lost));
   return result;
 }
 

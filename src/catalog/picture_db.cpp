@@ -23,6 +23,7 @@
 #include "platform/local_time.h"
 #include "platform/safe_files.h"
 #include "platform/text.h"
+#include "res/ids.h"
 #include "res/message_texts.h"
 
 namespace catalog {
@@ -87,9 +88,9 @@ std::int64_t FileSize(const std::string& path) {
 std::string KeepDamagedCopy(const std::string& path) {
   const std::string copy = path + kDamagedSuffix;
   if (platform::CopyFileKeepTime(path, copy, true) == platform::FileOpResult::kOk) {
-    return shell::FormatMsg(kMsgCopyKept, copy.c_str());
+    return res::FormatMsg(res::msg::kCopyKept, copy.c_str());
   }
-  return shell::Msg(kMsgCopyNotKept);
+  return res::Msg(res::msg::kCopyNotKept);
 }
 
 }  // namespace
@@ -113,7 +114,7 @@ bool CPictureDb::CheckFolderWritable() {
   if (access(m_Folder.c_str(), W_OK | X_OK) == 0) return true;
   // A missing folder fails later, with the message of what could not be read.
   if (errno != EACCES && errno != EROFS && errno != EPERM) return true;
-  if (!m_ReadOnlyReported) Say(shell::FormatMsg(kMsgFolderReadOnly, m_Folder.c_str()));
+  if (!m_ReadOnlyReported) Say(res::FormatMsg(res::msg::kFolderReadOnly, m_Folder.c_str()));
   m_ReadOnlyReported = true;
   return false;
 }
@@ -123,9 +124,9 @@ RecoverResult CPictureDb::RecoverSaves() {
   const RecoverResult result = RecoverFileSet(m_Folder, &kept_aside);
   if (result == RecoverResult::kRejected) {
     const std::string marker = m_Folder + kCommitMarkerName;
-    Say(shell::FormatMsg(kMsgMarkerRejected, marker.c_str()) + "\n" +
-        (kept_aside ? shell::FormatMsg(kMsgCopyKept, (m_Folder + RejectedMarkerName()).c_str())
-                    : shell::Msg(kMsgCopyNotKept)));
+    Say(res::FormatMsg(res::msg::kMarkerRejected, marker.c_str()) + "\n" +
+        (kept_aside ? res::FormatMsg(res::msg::kCopyKept, (m_Folder + RejectedMarkerName()).c_str())
+                    : res::Msg(res::msg::kCopyNotKept)));
   }
   return result;
 }
@@ -213,7 +214,7 @@ bool CPictureDb::Connect() {
   DecodeFileHeader(ReadBytes(), header);
   const FileMagic magic = header.Magic();
   if (magic == FileMagic::kOldIndex) {
-    const std::string question = shell::Msg(62283) + "\n" + header.MagicText() + "->" + kIndexMagic;
+    const std::string question = res::Msg(res::msg::kUpgradeQuestion) + "\n" + header.MagicText() + "->" + kIndexMagic;
     if (platform::ShowMessage(question, platform::MsgIcon::kQuestion, platform::MsgButtons::kYesNo) !=
         platform::MsgAnswer::kYes) {
       return false;
@@ -226,7 +227,7 @@ bool CPictureDb::Connect() {
       Say("DoConver1to2 Error2");
       return false;
     }
-    platform::ShowMessage(shell::Msg(62284), platform::MsgIcon::kInfo);
+    platform::ShowMessage(res::Msg(res::msg::kUpgradeDone), platform::MsgIcon::kInfo);
   } else if (magic != FileMagic::kIndex) {
     Say(index_path + "\nINDEX VERSION ERROR OCCURED:\nCurrent:" + header.MagicText() +
         "\nRequired:" + kIndexMagic);
@@ -268,7 +269,7 @@ bool CPictureDb::ConnectFromIndexBytes(std::span<const std::uint8_t> bytes) {
   const std::size_t held = bytes.size() - header.m_HeaderSize;
   const std::size_t count = held / kIndexRecordSize;
   if (held != std::size_t{header.m_Count} * kIndexRecordSize) {
-    Say(shell::FormatMsg(kMsgIndexDamaged, IndexPath().c_str(), header.m_Count,
+    Say(res::FormatMsg(res::msg::kIndexDamaged, IndexPath().c_str(), header.m_Count,
                          static_cast<unsigned>(count)) +
         "\n" + KeepDamagedCopy(IndexPath()));
   }
@@ -295,7 +296,7 @@ void CPictureDb::ReadSideFiles() {
   if (!m_RejectedFiles.empty()) {
     std::string list;
     for (const std::string& name : m_RejectedFiles) list += "\n" + name;
-    Say(shell::FormatMsg(kMsgSideFilesRejected, list.c_str()));
+    Say(res::FormatMsg(res::msg::kSideFilesRejected, list.c_str()));
   }
 }
 
@@ -328,8 +329,8 @@ void CPictureDb::CheckDataFile() {
     ++lost;
   }
   if (header_ok && lost == 0) return;
-  std::string text = shell::FormatMsg(kMsgDataFileDamaged, m_DataPath.c_str());
-  if (lost > 0) text += "\n" + shell::FormatMsg(kMsgThumbnailsLost, lost, GetRecordCount());
+  std::string text = res::FormatMsg(res::msg::kDataFileDamaged, m_DataPath.c_str());
+  if (lost > 0) text += "\n" + res::FormatMsg(res::msg::kThumbnailsLost, lost, GetRecordCount());
   text += "\n" + KeepDamagedCopy(m_DataPath);
   if (!header_ok) {
     // New blocks go after a whole header, never where it was.
@@ -424,7 +425,7 @@ bool CPictureDb::Flush() {
   if (!m_Connected) return false;
   BlockErrorBatch batch(*this);
   if (!SaveIndex()) {
-    Warn(shell::Msg(62246));
+    Warn(res::Msg(res::msg::kSaveIndexFailedOnFlush));
     return false;
   }
   m_ResortFlag = true;
@@ -463,7 +464,7 @@ bool CPictureDb::Close() {
   m_Connected = false;
   CloseDataFile();
   if (!saved) {
-    Warn(shell::Msg(62243));
+    Warn(res::Msg(res::msg::kSaveIndexFailedOnClose));
     return false;
   }
   FreeAllRecords();

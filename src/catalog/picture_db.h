@@ -43,17 +43,6 @@ inline constexpr char kRejectedSuffix[] = ".rejected";
 // A copy of a damaged index or data file, kept before anything is changed.
 inline constexpr char kDamagedSuffix[] = ".damaged";
 
-// Messages about the catalogue's own files (ids of the message table).
-inline constexpr int kMsgIndexDamaged = 62291;        // path, records announced, records held
-inline constexpr int kMsgDataFileDamaged = 62292;     // path
-inline constexpr int kMsgThumbnailsLost = 62293;      // records without a block, records
-inline constexpr int kMsgCopyKept = 62294;            // path of the copy
-inline constexpr int kMsgCopyNotKept = 62295;
-inline constexpr int kMsgMarkerRejected = 62296;      // path of the marker
-inline constexpr int kMsgFolderReadOnly = 62297;      // folder
-inline constexpr int kMsgSideFilesRejected = 62298;   // the names, each after a line break
-inline constexpr int kMsgMoreBlockErrors = 62299;     // errors not shown
-
 // Sort order ids (m_SortOrder).
 enum SortOrderId : int {
   kOrderNone = 0,

@@ -21,6 +21,7 @@
 #include "platform/path_order.h"
 #include "platform/safe_files.h"
 #include "platform/text.h"
+#include "res/ids.h"
 #include "res/message_texts.h"
 
 namespace catalog {
@@ -261,7 +262,7 @@ void CPictureDb::EndErrorBatch() {
   if (m_ErrorBatchDepth == 0 || --m_ErrorBatchDepth > 0) return;
   if (m_BatchedErrors > 0) {
     std::string text = m_BatchFirstError;
-    if (m_BatchedErrors > 1) text += "\n\n" + shell::FormatMsg(kMsgMoreBlockErrors, m_BatchedErrors - 1);
+    if (m_BatchedErrors > 1) text += "\n\n" + res::FormatMsg(res::msg::kMoreBlockErrors, m_BatchedErrors - 1);
     platform::ShowMessage(text, platform::MsgIcon::kNone);
   }
   m_BatchedErrors = 0;
@@ -406,7 +407,7 @@ bool CPictureDb::RelocateFolder(const std::string& old_folder, const std::string
   // The paths in memory have changed whether or not they can be saved.
   m_ResortFlag = true;
   if (!SaveIndex()) {
-    platform::ShowMessage(shell::Msg(62246), platform::MsgIcon::kWarning);
+    platform::ShowMessage(res::Msg(res::msg::kSaveIndexFailedOnFlush), platform::MsgIcon::kWarning);
     return false;
   }
   ReleaseThumbnailSlots();

@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/path_order.h"
 #include "platform/text.h"
+#include "res/ids.h"
 #include "res/message_texts.h"
 
 namespace catalog {
@@ -391,10 +392,10 @@ bool CPictureDb::SortByPathFillingPaths(platform::ProgressSink* progress) {
   const auto count = static_cast<std::int64_t>(m_Records.size());
   if (progress != nullptr) {
     progress->Progress(count, count);
-    progress->Status(shell::Msg(62244));
+    progress->Status(res::Msg(res::msg::kSorting));
   }
   FollowRecords(m_AtlasCells, SortRecords(m_Records, kOrderPath, true));
-  if (progress != nullptr) progress->Status(shell::Msg(62245));
+  if (progress != nullptr) progress->Status(res::Msg(res::msg::kSortingDone));
   return true;
 }
 

@@ -13,6 +13,7 @@
 
 #include "imaging/exif_reader.h"
 #include "platform/file_io.h"
+#include "res/ids.h"
 #include "res/message_texts.h"
 
 namespace {
@@ -224,9 +225,9 @@ bool ExifSummary::Read(const std::string& path, bool force) {
       default: break;
     }
     if (m_Metering >= 1 && m_Metering <= 6) {
-      m_MeteringText = shell::Msg(62226 + m_Metering);
+      m_MeteringText = res::Msg(res::msg::kMeteringFirst + m_Metering);
     } else if (m_Metering != -1) {
-      m_MeteringText = shell::Msg(62233);
+      m_MeteringText = res::Msg(res::msg::kMeteringUnknown);
     }
     m_FocalLengthText = OneDecimal(rec.focal_length);
     m_Failed = false;

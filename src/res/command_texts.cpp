@@ -5,7 +5,7 @@
 
 #include "res/resources.h"
 
-namespace shell {
+namespace res {
 
 PromptParts SplitPrompt(std::string_view text) {
   PromptParts parts;
@@ -77,4 +77,4 @@ std::string NormalizeKeyName(std::string_view shown) {
   return out + key;
 }
 
-}  // namespace shell
+}  // namespace res

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace res {
 
 // The prompt of a command in the active resources; "" when it has none.
 std::string CommandPrompt(int command_id);
@@ -35,4 +35,4 @@ MenuTextParts SplitMenuText(std::string_view text);
 // are returned as they are.
 std::string NormalizeKeyName(std::string_view shown);
 
-}  // namespace shell
+}  // namespace res

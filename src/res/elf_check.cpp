@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace shell {
+namespace res {
 namespace {
 
 #if defined(__x86_64__)
@@ -253,4 +253,4 @@ bool ElfModuleLooksSound(std::span<const std::uint8_t> file) {
   return true;
 }
 
-}  // namespace shell
+}  // namespace res

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <span>
 
-namespace shell {
+namespace res {
 
 bool ElfModuleLooksSound(std::span<const std::uint8_t> file);
 
-}  // namespace shell
+}  // namespace res

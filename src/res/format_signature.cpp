@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-namespace shell {
+namespace res {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -105,4 +105,4 @@ bool SameFormatSignature(std::string_view a, std::string_view b) {
   return sa.valid && sb.valid && sa.args == sb.args;
 }
 
-}  // namespace shell
+}  // namespace res

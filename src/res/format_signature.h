@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace shell {
+namespace res {
 
 struct FormatSignature {
   // False when the text is not a format printf may be given: a lone or unfinished
@@ -29,4 +29,4 @@ std::string SignatureText(const FormatSignature& sig);
 // True when both texts are valid formats consuming the same arguments.
 bool SameFormatSignature(std::string_view a, std::string_view b);
 
-}  // namespace shell
+}  // namespace res

@@ -6,7 +6,7 @@
 
 #include "res/resources.h"
 
-namespace shell {
+namespace res {
 namespace {
 
 const std::string kEmpty;
@@ -78,4 +78,4 @@ std::string FormatText(const char* format, ...) {
   return out;
 }
 
-}  // namespace shell
+}  // namespace res

@@ -9,7 +9,7 @@
 #include <array>
 #include <string>
 
-namespace shell {
+namespace res {
 
 inline constexpr int kFirstMessageId = 62000;
 inline constexpr int kLastMessageId = 62299;
@@ -42,4 +42,4 @@ std::string FormatMsg(int id, ...);
 // printf into a std::string for a format that is not a literal (vsnprintf).
 std::string FormatText(const char* format, ...);
 
-}  // namespace shell
+}  // namespace res

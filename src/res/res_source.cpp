@@ -7,7 +7,7 @@
 #include "res/format_signature.h"
 #include "res/res_module.h"
 
-namespace shell::ressrc {
+namespace res::ressrc {
 namespace {
 
 enum class Section { kNone, kStrings, kMenu, kAccels, kDialog, kToolbar };
@@ -384,4 +384,4 @@ bool CheckTranslation(const Source& own, const Source& tr, bool complete,
   return errors.size() == before;
 }
 
-}  // namespace shell::ressrc
+}  // namespace res::ressrc

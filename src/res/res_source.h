@@ -18,7 +18,7 @@
 #include <tuple>
 #include <vector>
 
-namespace shell::ressrc {
+namespace res::ressrc {
 
 struct MenuItem {
   int depth = 0;
@@ -61,4 +61,4 @@ bool CheckTranslation(const Source& own, const Source& translation, bool complet
 // True for the key names an accelerator may use ("A", "0", "F10", "Left", ...).
 bool IsKnownKeyName(std::string_view key);
 
-}  // namespace shell::ressrc
+}  // namespace res::ressrc

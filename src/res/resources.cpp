@@ -28,7 +28,7 @@
 #include "res/res_module.h"
 #include "res/res_source.h"
 
-namespace shell {
+namespace res {
 
 class ResourceTables {
  public:
@@ -363,4 +363,4 @@ void ResetResourcesForTest() {
   s.module = LoadedModule{};
 }
 
-}  // namespace shell
+}  // namespace res

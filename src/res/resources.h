@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace shell {
+namespace res {
 
 struct MenuNode {
   enum Kind : std::uint8_t { kCommand = 0, kPopup = 1, kSeparator = 2 };
@@ -66,4 +66,4 @@ bool LoadResourceModule(const std::string& program_folder);
 // Tests: unloads any module, so the program's own resources are active again.
 void ResetResourcesForTest();
 
-}  // namespace shell
+}  // namespace res

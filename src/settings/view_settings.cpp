@@ -11,6 +11,7 @@
 
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "settings/view_mode.h"
 
 namespace {
 
@@ -218,7 +219,9 @@ void LoadSettings(ViewSettings& s, const platform::ProfileStore& store, std::int
     }
   }
   if (s.m_FreeBarY == 0) s.m_FreeBarY = 100;
-  if (s.PictureDrawMode == 1 || s.PictureDrawMode == 3) s.PictureDrawMode = 0;
+  // A stored single-picture or favourites view loads as free placement.
+  if (s.PictureDrawMode == settings::kModeSinglePicture || s.PictureDrawMode == settings::kModeFavourites)
+    s.PictureDrawMode = settings::kModeFreePlacement;
   s.m_WindowPlacement.length = 44;
   // A camera place that is not a number ("nan", "inf") starts at today instead.
   if (!std::isfinite(s.LastExitX)) s.LastExitX = platform::ParseDouble(x_default);
@@ -242,7 +245,7 @@ void ValidateSettings(ViewSettings& s) {
   if (s.m_CONFIG_VIDEO_NUM > 4) s.m_CONFIG_VIDEO_NUM = 4;
   s.m_ScaleSeconds = s.m_SCALETIME * 60.0;
   s.m_ScaleDays = s.m_ScaleSeconds / 86400.0;
-  if (s.PictureDrawMode > 8) s.PictureDrawMode = 0;
+  if (s.PictureDrawMode >= settings::kViewModeCount) s.PictureDrawMode = settings::kModeFreePlacement;
   s.m_EDIT_OTHER_FILE_EXTENSIONS = NormaliseExtensions(s.m_EDIT_OTHER_FILE_EXTENSIONS);
   s.m_OtherFileExtensions.clear();
   if (!s.m_EDIT_OTHER_FILE_EXTENSIONS.empty()) {
@@ -261,7 +264,7 @@ bool SaveSettings(ViewSettings& s, platform::ProfileStore& store, const Settings
       case Kind::kInt:
       case Kind::kIntFixed:
         if (e.i == &ViewSettings::PictureDrawMode) {
-          store.WriteInt(sec, e.name, in.current_mode == 1 ? in.return_mode : in.current_mode);
+          store.WriteInt(sec, e.name, in.current_mode == settings::kModeSinglePicture ? in.return_mode : in.current_mode);
         } else {
           store.WriteInt(sec, e.name, s.*e.i);
         }

@@ -94,7 +94,9 @@ struct ViewSettings {
   int m_keyWordDefColor = 16777215;
   int bLoupeActive = 0;
   int m_DetailTexture = 1;
-  // The stored view mode; 1 and 3 load as 0, above 8 as 0 (negatives are kept).
+  // The stored view mode (settings/view_mode.h); the single-picture and the
+  // favourites view load as free placement, values past the last mode too
+  // (negatives are kept).
   int PictureDrawMode = 0;
   WindowPlacement m_WindowPlacement;  // keys m_LW_FLAGS .. m_LW_PTNORMALPOSITIONRIGHT
   double LastExitX = 0.0;  // default: the current date in days

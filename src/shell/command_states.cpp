@@ -7,8 +7,14 @@
 #include <functional>
 #include <utility>
 
+#include "res/ids.h"
+#include "settings/view_mode.h"
+
 namespace shell {
 namespace {
+
+namespace cmd = res::cmd;
+using namespace settings;  // the view modes
 
 using ViewRule = CommandUi (*)(const CommandViewState&);
 
@@ -25,81 +31,125 @@ struct ViewRuleRow {
 CommandUi Enabled(bool enabled) { return CommandUi{enabled, false}; }
 CommandUi Checked(bool checked) { return CommandUi{true, checked}; }
 
+// A view-mode command of the view: checked in its mode.
+template <int Mode>
+CommandUi CheckedInMode(const CommandViewState& s) {
+  return Checked(s.mode == Mode);
+}
+
 // The rules of the view's update handlers. A mode is compared by value only,
 // so a stored mode outside 0..8 simply matches no mode rule.
 const std::vector<ViewRuleRow>& ViewRules() {
   static const std::vector<ViewRuleRow> rows = {
       // Sticky notes and the note search: free placement only.
-      {{32851, 32852, 32855, 32856, 32857, 32859},
-       [](const CommandViewState& s) { return Enabled(s.mode == 0); }},
+      {{cmd::kFind, cmd::kNewNote, cmd::kFindNext, cmd::kFindPrevious, cmd::kBarNewNote,
+        cmd::kBarSearchNotes},
+       [](const CommandViewState& s) { return Enabled(s.mode == kModeFreePlacement); }},
       // The tool-bar arrows rest while a slideshow runs.
-      {{32814, 32820}, [](const CommandViewState& s) { return Enabled(!s.slideshow); }},
-      {{32901, 32902}, [](const CommandViewState& s) { return Checked(s.slideshow); }, kChecks},
+      {{cmd::kBarBack, cmd::kBarNext},
+       [](const CommandViewState& s) { return Enabled(!s.slideshow); }},
+      {{cmd::kStartSlideshow, cmd::kBarSlideshow},
+       [](const CommandViewState& s) { return Checked(s.slideshow); },
+       kChecks},
       // The view-mode commands the view handles.
-      {{32862}, [](const CommandViewState& s) { return Checked(s.mode == 0); }, kChecks},
-      {{32863}, [](const CommandViewState& s) { return Checked(s.mode == 2); }, kChecks},
-      {{32872}, [](const CommandViewState& s) { return Checked(s.mode == 3); }, kChecks},
-      {{32914}, [](const CommandViewState& s) { return Checked(s.mode == 4); }, kChecks},
-      {{32915}, [](const CommandViewState& s) { return Checked(s.mode == 5); }, kChecks},
-      {{32917, 32919}, [](const CommandViewState& s) { return Checked(s.mode == 6); }, kChecks},
-      {{32966, 32968}, [](const CommandViewState& s) { return Checked(s.mode == 7); }, kChecks},
+      {{cmd::kFreePlacementView}, CheckedInMode<kModeFreePlacement>, kChecks},
+      {{cmd::kFolderView}, CheckedInMode<kModeDirectory>, kChecks},
+      {{cmd::kFavouritesView}, CheckedInMode<kModeFavourites>, kChecks},
+      {{cmd::kNewestView}, CheckedInMode<kModeNewest>, kChecks},
+      {{cmd::kOldestView}, CheckedInMode<kModeOldest>, kChecks},
+      {{cmd::kBarSearchView, cmd::kSearchView}, CheckedInMode<kModeSearch>, kChecks},
+      {{cmd::kBarColourSimilarView, cmd::kColourSimilarView},
+       CheckedInMode<kModeColourSimilar>,
+       kChecks},
       // The detail report.
-      {{32953},
+      {{cmd::kDetailReport},
        [](const CommandViewState& s) {
-         return CommandUi{s.mode != 0 && s.mode != 1, s.detail_report};
-       }, kChecks},
+         return CommandUi{s.mode != kModeFreePlacement && s.mode != kModeSinglePicture,
+                          s.detail_report};
+       },
+       kChecks},
       // The side panes: resting while a slideshow runs.
-      {{32861},
+      {{cmd::kFolderTreePane},
        [](const CommandViewState& s) {
          return CommandUi{!s.slideshow, (s.pane_mode & 1) != 0};
-       }, kChecks},
-      {{32916},
+       },
+       kChecks},
+      {{cmd::kKeywordPane},
        [](const CommandViewState& s) {
          return CommandUi{!s.slideshow, (s.pane_mode & 2) != 0};
-       }, kChecks},
-      {{32971}, [](const CommandViewState& s) { return Checked(s.colour_picker_open); }, kChecks},
+       },
+       kChecks},
+      {{cmd::kSingleColourSearch},
+       [](const CommandViewState& s) { return Checked(s.colour_picker_open); },
+       kChecks},
       // The plug-in settings and the XML exchange are never available.
-      {{32975, 33014, 33015}, [](const CommandViewState&) { return Enabled(false); }},
+      {{cmd::kPluginSettings, cmd::kXmlImport, cmd::kXmlExport},
+       [](const CommandViewState&) { return Enabled(false); }},
       // The CSV and plain-text exchange always are.
-      {{33016, 33017, 33018}, [](const CommandViewState&) { return Enabled(true); }},
+      {{cmd::kCsvImport, cmd::kCsvExport, cmd::kPlainTextExport},
+       [](const CommandViewState&) { return Enabled(true); }},
       // The credits roll.
-      {{33013},
+      {{cmd::kCredits},
        [](const CommandViewState& s) {
          return Enabled(!s.slideshow && !s.busy && !s.credits_running);
        }},
       // The loupe: single-picture view only.
-      {{33025},
-       [](const CommandViewState& s) { return CommandUi{s.mode == 1, s.loupe_active}; }, kChecks},
+      {{cmd::kLoupe},
+       [](const CommandViewState& s) {
+         return CommandUi{s.mode == kModeSinglePicture, s.loupe_active};
+       },
+       kChecks},
       // Smart move: free placement only.
-      {{33046},
-       [](const CommandViewState& s) { return CommandUi{s.mode == 0, s.smart_move}; }, kChecks},
+      {{cmd::kSmartMove},
+       [](const CommandViewState& s) {
+         return CommandUi{s.mode == kModeFreePlacement, s.smart_move};
+       },
+       kChecks},
       // Batch conversion: the tool-bar form needs a selection outside the
       // single-picture view; the menu form also serves the picture shown there.
-      {{32879},
-       [](const CommandViewState& s) { return Enabled(s.mode != 1 && s.selection_count > 0); }},
-      {{32878},
-       [](const CommandViewState& s) { return Enabled(s.selection_count > 0 || s.mode == 1); }},
+      {{cmd::kBarBatchConversion},
+       [](const CommandViewState& s) {
+         return Enabled(s.mode != kModeSinglePicture && s.selection_count > 0);
+       }},
+      {{cmd::kBatchConversion},
+       [](const CommandViewState& s) {
+         return Enabled(s.selection_count > 0 || s.mode == kModeSinglePicture);
+       }},
       // Home, End, PageUp and PageDown need a record to move to.
-      {{32880, 32881, 32882, 32883},
+      {{cmd::kFirst, cmd::kLast, cmd::kPageDown, cmd::kPageUp},
        [](const CommandViewState& s) { return Enabled(s.record_count >= 1); }},
       // The commands that work on the selection.
-      {{32930, 32931, 32960, 32979, 32983, 32984, 32985, 32986, 33019, 33020},
+      {{cmd::kKeywordReplacementTool, cmd::kCommentKeywordsTool, cmd::kRenameFile, cmd::kCopy,
+        cmd::kRotateClockwiseSave, cmd::kRotateCounterclockwiseSave,
+        cmd::kBarRotateCounterclockwiseSave, cmd::kBarRotateClockwiseSave, cmd::kCameraKeywordsTool,
+        cmd::kSetWallpaper},
        [](const CommandViewState& s) { return Enabled(s.selection_count > 0); }},
       // Resize-and-copy works on one picture.
-      {{32980}, [](const CommandViewState& s) { return Enabled(s.selection_count == 1); }},
+      {{cmd::kResizeCopy},
+       [](const CommandViewState& s) { return Enabled(s.selection_count == 1); }},
       // Retouch: one picture, no slideshow.
-      {{33023},
+      {{cmd::kRetouchTool},
        [](const CommandViewState& s) {
          return CommandUi{s.selection_count == 1 && !s.slideshow, s.retouch_open};
-       }, kChecks},
-      // Update handlers that leave the command as it is.
-      {{32877, 32933, 32957, 32962, 32973, 32976},
+       },
+       kChecks},
+      // Update handlers that leave the command as it is (the folder tree's
+      // pop-up gives the import of sub-folders its state).
+      {{cmd::kRefresh, cmd::kFlush, cmd::kTitle, cmd::kImportSubfolders, cmd::kLostFileTool,
+        cmd::kSimilarPicturesTool, cmd::kVideoCardSettings},
        [](const CommandViewState&) { return CommandUi{}; }},
   };
   return rows;
 }
 
 using FrameRule = CommandUi (*)(const CommandFrameState&);
+
+// A view-mode command of the frame: checked in its mode, resting while a
+// slideshow runs.
+template <int Mode>
+CommandUi FrameModeRule(const CommandFrameState& s) {
+  return CommandUi{!s.slideshow, s.mode == Mode};
+}
 
 struct FrameRuleRow {
   std::vector<int> ids;
@@ -110,25 +160,21 @@ struct FrameRuleRow {
 const std::vector<FrameRuleRow>& FrameRules() {
   static const std::vector<FrameRuleRow> rows = {
       // Help is the Japanese help file only.
-      {{32837}, [](const CommandFrameState& s) { return Enabled(!s.english_ui); }},
-      {{32858}, [](const CommandFrameState& s) { return Checked(s.tool_bar); }, kChecks},
-      {{32860}, [](const CommandFrameState& s) { return Checked(s.status_bar); }, kChecks},
-      // The frame's view-mode commands: checked in their mode, resting while a
-      // slideshow runs.
-      {{32866},
-       [](const CommandFrameState& s) { return CommandUi{!s.slideshow, s.mode == 2}; }, kChecks},
-      {{32867},
-       [](const CommandFrameState& s) { return CommandUi{!s.slideshow, s.mode == 0}; }, kChecks},
-      {{32873},
-       [](const CommandFrameState& s) { return CommandUi{!s.slideshow, s.mode == 3}; }, kChecks},
-      {{32908},
-       [](const CommandFrameState& s) { return CommandUi{!s.slideshow, s.mode == 4}; }, kChecks},
-      {{32911},
-       [](const CommandFrameState& s) { return CommandUi{!s.slideshow, s.mode == 5}; }, kChecks},
+      {{cmd::kHelp}, [](const CommandFrameState& s) { return Enabled(!s.english_ui); }},
+      {{cmd::kToolBar}, [](const CommandFrameState& s) { return Checked(s.tool_bar); }, kChecks},
+      {{cmd::kStatusBar},
+       [](const CommandFrameState& s) { return Checked(s.status_bar); },
+       kChecks},
+      // The frame's view-mode commands.
+      {{cmd::kBarFolderView}, FrameModeRule<kModeDirectory>, kChecks},
+      {{cmd::kBarFreePlacementView}, FrameModeRule<kModeFreePlacement>, kChecks},
+      {{cmd::kBarFavouritesView}, FrameModeRule<kModeFavourites>, kChecks},
+      {{cmd::kBarNewestView}, FrameModeRule<kModeNewest>, kChecks},
+      {{cmd::kBarOldestView}, FrameModeRule<kModeOldest>, kChecks},
       // The title-bar command: an update handler that sets nothing.
-      {{32959}, [](const CommandFrameState&) { return CommandUi{}; }},
+      {{cmd::kTitleBar}, [](const CommandFrameState&) { return CommandUi{}; }},
       // Full screen is never available.
-      {{33011}, [](const CommandFrameState&) { return Enabled(false); }},
+      {{cmd::kFullScreen}, [](const CommandFrameState&) { return Enabled(false); }},
   };
   return rows;
 }

@@ -5,19 +5,16 @@
 
 #include "platform/dialogs.h"
 #include "platform/profile.h"
+#include "res/ids.h"
 #include "res/message_texts.h"
 #include "res/resources.h"
 
 namespace shell {
 
-namespace {
-constexpr int kStrSettingsNotSaved = 62312;
-}  // namespace
-
 void ReportSettingsNotSaved(const platform::ProfileStore& store) {
   if (store.SaveError() == 0) return;
-  platform::ShowMessage(FormatText(Res().String(kStrSettingsNotSaved).c_str(), store.Path().c_str(),
-                                   std::strerror(store.SaveError())),
+  platform::ShowMessage(res::FormatText(res::Res().String(res::str::kSettingsNotSaved).c_str(),
+                                        store.Path().c_str(), std::strerror(store.SaveError())),
                         platform::MsgIcon::kWarning);
 }
 

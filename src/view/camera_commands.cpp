@@ -1,6 +1,8 @@
 // Zoom and refresh commands (see camera_commands.h).
 #include "view/camera_commands.h"
 
+#include "res/ids.h"
+
 namespace view {
 
 ZoomStepResult ZoomIn(CViewCamera& camera, double& first_row_offset, const ZoomContext& context) {
@@ -18,10 +20,10 @@ bool Refresh(ViewResorter& view) {
 
 bool CameraCommandEnabled(int command_id) {
   switch (command_id) {
-    case kCmdZoomIn:
-    case kCmdZoomOut:
-    case kCmdRefresh:
-    case kCmdRefreshMenu:
+    case res::cmd::kZoomIn:
+    case res::cmd::kZoomOut:
+    case res::cmd::kRefresh:      // F5 and the tool bar
+    case res::cmd::kRefreshMenu:  // the pop-up menu
       return true;
     default:
       return false;

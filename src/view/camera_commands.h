@@ -8,11 +8,6 @@
 
 namespace view {
 
-inline constexpr int kCmdZoomIn = 32840;
-inline constexpr int kCmdZoomOut = 32842;
-inline constexpr int kCmdRefresh = 32877;      // F5 and the tool bar
-inline constexpr int kCmdRefreshMenu = 32925;  // the pop-up menu
-
 // One notch forward (the visible world widens) or back.
 ZoomStepResult ZoomIn(CViewCamera& camera, double& first_row_offset, const ZoomContext& context);
 ZoomStepResult ZoomOut(CViewCamera& camera, double& first_row_offset, const ZoomContext& context);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "settings/view_mode.h"
+
 namespace view {
 
 FitResult GetFitCamera(CViewCamera& camera, const catalog::DbRecord& record, double scale_days,
@@ -18,7 +20,7 @@ FitResult GetFitCamera(CViewCamera& camera, const catalog::DbRecord& record, dou
   fit.zoom =
       std::min(camera.ZoomToFitWidth(side), camera.ZoomToFitHeight(side * height_per_width));
   single_zoom_base = fit.zoom;
-  if (mode == 1) {
+  if (mode == settings::kModeSinglePicture) {
     camera.m_CenterX = kSinglePictureCenterX;
     camera.m_CenterY = 0.0;
   }

@@ -3,11 +3,15 @@
 
 #include <algorithm>
 
+#include "settings/view_mode.h"
+
 namespace view {
 namespace {
 
 // The list modes whose bar runs over a search or playlist result.
-bool ListsShownResult(int mode) { return mode == 6 || mode == 8; }
+bool ListsShownResult(int mode) {
+  return mode == settings::kModeSearch || mode == settings::kModePlaylist;
+}
 
 }  // namespace
 
@@ -21,7 +25,7 @@ void UpdateScrollRange(ScrollBarRange& time_bar, ScrollBarRange& list_bar,
     time_bar.visible = false;
     return;
   }
-  if (in.mode == 0) {
+  if (in.mode == settings::kModeFreePlacement) {
     const double width = static_cast<double>(DaysToSeconds(camera.m_Right - camera.m_Left));
     const double start = static_cast<double>(DaysToSeconds(camera.m_CenterX));
     time_bar = {true, static_cast<double>(std::max<std::int64_t>(in.first_placed_seconds, 0)),
@@ -30,7 +34,7 @@ void UpdateScrollRange(ScrollBarRange& time_bar, ScrollBarRange& list_bar,
     list_bar = {true, -1.0, 5.0, -(camera.m_CenterY + half), half - camera.m_CenterY};
     return;
   }
-  if (in.mode == 1) {
+  if (in.mode == settings::kModeSinglePicture) {
     time_bar.visible = false;
     list_bar.visible = false;
     return;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "imaging/colour_maths.h"
+#include "settings/view_mode.h"
 
 namespace view {
 namespace {
@@ -40,13 +41,13 @@ void Drift(CViewCamera& c, const ZoomDrift& d) {
 }  // namespace
 
 ZoomRange ZoomSliderRange(int mode, double single_zoom_base) {
-  if (mode == 0) return {kMinFreeZoom, 3.0};
-  if (mode == 1) {
-    const double base =
-        single_zoom_base > 0.0 && std::isfinite(single_zoom_base) ? single_zoom_base : kMinFreeZoom;
-    return {base, 10.0 * base};
-  }
-  return {0.3, 3.0};
+  const settings::ViewModeInfo* info = settings::FindViewMode(mode);
+  // A stored mode out of range zooms as the list views do.
+  if (info == nullptr) info = &settings::ViewModeRow(settings::kModeDirectory);
+  if (!info->zoom_relative_to_fit) return {info->zoom_low, info->zoom_high};
+  const double base =
+      single_zoom_base > 0.0 && std::isfinite(single_zoom_base) ? single_zoom_base : kMinFreeZoom;
+  return {info->zoom_low * base, info->zoom_high * base};
 }
 
 int ZoomSliderPosition(int mode, double zoom, double single_zoom_base) {
@@ -67,12 +68,13 @@ ZoomStepResult ZoomStep(CViewCamera& camera, double& first_row_offset, const Zoo
                         int delta) {
   const CViewCamera before = camera;
   const double offset_before = first_row_offset;
-  if (context.mode == 0) Drift(camera, context.drift);
+  const bool free_placement = context.mode == settings::kModeFreePlacement;
+  if (free_placement) Drift(camera, context.drift);
   const double z = camera.m_Zoom - static_cast<std::int16_t>(delta) * 0.0015;
   ZoomStepResult result;
-  if (context.mode == 0 || context.mode == 1) {
+  if (free_placement || context.mode == settings::kModeSinglePicture) {
     camera.m_Zoom = std::max(z, kMinFreeZoom);
-    result.rebuild_visible_items = context.mode == 0;
+    result.rebuild_visible_items = free_placement;
   } else {
     if (z > kMinListZoom) camera.m_Zoom = z;
     first_row_offset = 0.0;

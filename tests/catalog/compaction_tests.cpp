@@ -9,6 +9,7 @@
 #include "catalog/data_block.h"
 #include "catalog/lost_files.h"
 #include "platform/safe_files.h"
+#include "res/ids.h"
 #include "tool_catalog_fixture.h"
 
 namespace {
@@ -82,7 +83,7 @@ TEST_F(CompactionTest, RemovesDeadBlocksAndKeepsEveryRecord) {
   EXPECT_EQ(last.m_OldSize, old_size);
   EXPECT_EQ(last.m_Position, new_size);
   EXPECT_EQ(catalog::CompactionProgressText(last, false),
-            shell::FormatMsg(62190, 3, 3, 100.0, static_cast<int>(old_size),
+            res::FormatMsg(62190, 3, 3, 100.0, static_cast<int>(old_size),
                              static_cast<int>(new_size), static_cast<int>(kDeadBlock)));
 
   EXPECT_EQ(Snapshot(db_), before);
@@ -213,7 +214,7 @@ TEST_F(CompactionTest, DropsOnlyRecordsOfFilesThatAreReallyGone) {
     EXPECT_EQ(rec.reports.back().m_Dropped, expect_dropped);
     EXPECT_EQ(rec.reports.back().m_Count, rec.reports.back().m_Total);
     const std::string text = catalog::CompactionProgressText(rec.reports.back(), drop);
-    EXPECT_EQ(text.starts_with(shell::Msg(drop ? 62189 : 62190).substr(0, 10)), true) << text;
+    EXPECT_EQ(text.starts_with(res::Msg(drop ? 62189 : 62190).substr(0, 10)), true) << text;
     EXPECT_EQ(Reopened(), Snapshot(db_));
   }
 }
@@ -238,7 +239,7 @@ TEST_F(CompactionTest, UnreadableBlocksKeepTheirRecordsWithAnEmptyBlock) {
   ASSERT_FALSE(responder.messages.empty());
   // One box: the first error and how many more.
   EXPECT_EQ(responder.messages[0].text, std::string(catalog::kCompactionReadError) + "\n\n" +
-                                            shell::FormatMsg(catalog::kMsgMoreBlockErrors, 1));
+                                            res::FormatMsg(res::msg::kMoreBlockErrors, 1));
   EXPECT_EQ(responder.messages.size(), 1u);
 
   ASSERT_EQ(db_.GetRecordCount(), 3);
@@ -439,7 +440,7 @@ TEST_F(CompactionTest, ToolRelinksCompactsSortsAndDropsDuplicatePaths) {
   ASSERT_TRUE(catalog::RunCompactionTool(db_, options, view));
   std::vector<std::string> expected;
   for (int id : {62194, 62195, 62196, 62192, 62199, 62200, 62201, 62202, 62203}) {
-    expected.push_back(shell::Msg(id));
+    expected.push_back(res::Msg(id));
   }
   EXPECT_EQ(view.phases, expected);
 
@@ -486,7 +487,7 @@ TEST(CompactionProgressText, WidensIntegerConversionsOnly) {
 }
 
 TEST(CompactionProgressText, PrintsDataFilesAboveTwoGigabytes) {
-  shell::LoadMessageStrings();
+  res::LoadMessageStrings();
   CompactionProgress p;
   p.m_Count = p.m_Total = 10;
   p.m_OldSize = 5'000'000'000LL;

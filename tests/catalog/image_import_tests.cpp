@@ -143,7 +143,7 @@ class PictureImport : public ::testing::Test {
  protected:
   void SetUp() override {
     utc_.emplace("UTC");
-    shell::LoadMessageStrings();
+    res::LoadMessageStrings();
     db_.SetFolder(catalogue_.path());
     ASSERT_TRUE(db_.CreateFiles());
     ASSERT_TRUE(db_.Connect());
@@ -225,8 +225,8 @@ TEST_F(PictureImport, FolderOfEveryKindGivesItsRecords) {
   EXPECT_EQ(result.m_Failed, 1);
   ASSERT_EQ(result.m_FailedPaths.size(), 1u);
   EXPECT_EQ(result.m_FailedPaths[0], Pic("broken.jpg"));
-  EXPECT_TRUE(dialog.AnyTextOf(kImportFileText, shell::Msg(62101) + pictures_.path() +
-                                                    shell::Msg(62102) + "broken.jpg"));
+  EXPECT_TRUE(dialog.AnyTextOf(kImportFileText, res::Msg(62101) + pictures_.path() +
+                                                    res::Msg(62102) + "broken.jpg"));
   EXPECT_TRUE(dialogs_.messages.empty());
   ASSERT_EQ(db_.GetRecordCount(), 8);
 
@@ -283,7 +283,7 @@ TEST_F(PictureImport, FolderOfEveryKindGivesItsRecords) {
   EXPECT_NEAR(corner.green, 0xC0, 8);
   EXPECT_NEAR(corner.blue, 0xC0, 8);
 
-  EXPECT_TRUE(dialog.AnyTextOf(kImportPhase2Text, shell::FormatMsg(62092, 9, 0, 0)));
+  EXPECT_TRUE(dialog.AnyTextOf(kImportPhase2Text, res::FormatMsg(62092, 9, 0, 0)));
   EXPECT_EQ(dialog.previews, 8);
   EXPECT_EQ(dialog.redraws, 1);
   EXPECT_EQ(dialog.busy_calls, (std::vector<bool>{true, false}));
@@ -318,7 +318,7 @@ TEST_F(PictureImport, SecondRunChangesNothing) {
   EXPECT_EQ(third.m_New + third.m_Changed, 0);
   EXPECT_EQ(quiet.shows, 0);
   EXPECT_EQ(quiet.previews, 0);
-  EXPECT_TRUE(quiet.AnyTextOf(kImportPhase2Text, shell::FormatMsg(62092, 0, 0, 8)));
+  EXPECT_TRUE(quiet.AnyTextOf(kImportPhase2Text, res::FormatMsg(62092, 0, 0, 8)));
   EXPECT_EQ(Persistent(), before);
   EXPECT_EQ(SizeOf(db_.DataPath()), data_size);
 }
@@ -353,7 +353,7 @@ TEST_F(PictureImport, TouchedFileRenewsExactlyItsRecordAndKeepsItsMetadata) {
   const ImportResult result = ImportFolder(&dialog);
   EXPECT_EQ(result.m_Changed, 1);
   EXPECT_EQ(result.m_Stored, 1);
-  EXPECT_TRUE(dialog.AnyTextOf(kImportFileText, shell::Msg(62095) + pictures_.path()));
+  EXPECT_TRUE(dialog.AnyTextOf(kImportFileText, res::Msg(62095) + pictures_.path()));
 
   const DbRecord renewed = RecordOf(Pic("d.tif"));
   EXPECT_EQ(renewed.m_Time, kDay2);
@@ -718,9 +718,9 @@ TEST_F(PictureImport, FilesThatCouldNotBeReadAreCountedInTheLastPhase) {
     EXPECT_EQ(result.m_Stored, 1);
     EXPECT_EQ(result.FilesNotRead(), 1);
     EXPECT_EQ(result.m_MissingPaths, std::vector<std::string>{pictures_ / "gone/"});
-    EXPECT_TRUE(dialog.AnyTextOf(kImportFileText, shell::Msg(62101)));
+    EXPECT_TRUE(dialog.AnyTextOf(kImportFileText, res::Msg(62101)));
     ASSERT_FALSE(dialog.TextsOf(kImportPhase3Text).empty());
-    EXPECT_EQ(dialog.TextsOf(kImportPhase3Text).back(), shell::FormatMsg(62290, 1, 0));
+    EXPECT_EQ(dialog.TextsOf(kImportPhase3Text).back(), res::FormatMsg(62290, 1, 0));
     EXPECT_EQ(dialog.shows, 1);
   }
   {
@@ -732,7 +732,7 @@ TEST_F(PictureImport, FilesThatCouldNotBeReadAreCountedInTheLastPhase) {
     const ImportResult result = import.ImageAddPaths({Pic("b.jpg")}, &dialog);
     EXPECT_FALSE(result.SomethingNotRead());
     ASSERT_FALSE(dialog.TextsOf(kImportPhase3Text).empty());
-    EXPECT_NE(dialog.TextsOf(kImportPhase3Text).back(), shell::FormatMsg(62290, 0, 0));
+    EXPECT_NE(dialog.TextsOf(kImportPhase3Text).back(), res::FormatMsg(62290, 0, 0));
   }
 }
 
@@ -817,7 +817,7 @@ TEST_F(PictureImport, WalkShowsItsFolderAndStopsOnAbort) {
     dialog.stop = c.stop_at_pump;
     CImageImport import(db, settings_);
     // The walk writes this text just before it pumps.
-    const std::string walking = shell::FormatMsg(62086, 0, pictures_.path().c_str());
+    const std::string walking = res::FormatMsg(62086, 0, pictures_.path().c_str());
     if (c.abort_in_walk) dialog.abort_on_text = walking;
     const ImportResult r = import.ImageAddFolders(pictures_.path(), &dialog);
     EXPECT_EQ(r.m_Stored, c.stored);

@@ -28,6 +28,7 @@
 #include "platform/handoff_list.h"
 #include "platform/scoped_tz.h"
 #include "platform/temp_folder.h"
+#include "res/ids.h"
 #include "res/message_texts.h"
 #include "settings/view_settings.h"
 
@@ -161,7 +162,7 @@ class ImportEntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     utc_.emplace("UTC");
-    shell::LoadMessageStrings();
+    res::LoadMessageStrings();
     db_.SetFolder(catalogue_.path());
     ASSERT_TRUE(db_.CreateFiles());
     ASSERT_TRUE(db_.Connect());
@@ -277,7 +278,7 @@ TEST_F(ImportEntryTest, FolderVanishingDuringTheImportCostsOnlyItsOwnFiles) {
   const std::vector<std::string> vanishing = MakePictures("vanishing", 6, 50);
   // Once the look-up starts, the second folder and its files are gone.
   sink_.on_status = [&](const std::string& text) {
-    if (text != shell::Msg(62091)) return;
+    if (text != res::Msg(62091)) return;
     for (const std::string& p : vanishing) ::unlink(p.c_str());
     ::rmdir(Pic("vanishing").c_str());
   };
@@ -616,7 +617,7 @@ TEST_F(ImportEntryTest, FolderImportSavesItsTextsOnlyWhenTheDialogEndsWithOk) {
   EXPECT_EQ(runner.seen.m_Folders, Pic("top"));
   EXPECT_EQ(runner.seen.m_NextAutorun, 1);
   EXPECT_FALSE(runner.seen.m_AutoStart);
-  EXPECT_EQ(runner.seen.m_TypesText.rfind(shell::Msg(kMsgReadableTypes) + ":\n", 0), 0u);
+  EXPECT_EQ(runner.seen.m_TypesText.rfind(res::Msg(res::msg::kReadableTypes) + ":\n", 0), 0u);
   EXPECT_NE(runner.seen.m_TypesText.find("JPG"), std::string::npos);
   EXPECT_EQ(settings_.i_PlaceDir, Pic("top"));
   EXPECT_EQ(settings_.m_NEXT_AUTORUN, 1);
@@ -709,15 +710,15 @@ TEST_F(ImportEntryTest, AFolderThatIsNotThereIsReported) {
     InFolder here(pictures_.path());
     ASSERT_TRUE(entry_.ImportCommandLine({"nowhere", top[0], "./gone/deeper/"}));
   }
-  EXPECT_EQ(reported(), (std::vector<std::string>{shell::FormatMsg(62153, Pic("nowhere").c_str()),
-                                                  shell::FormatMsg(62153, Pic("gone/deeper/").c_str())}));
+  EXPECT_EQ(reported(), (std::vector<std::string>{res::FormatMsg(62153, Pic("nowhere").c_str()),
+                                                  res::FormatMsg(62153, Pic("gone/deeper/").c_str())}));
   EXPECT_EQ(db_.GetRecordCount(), 1);
 
   // In the import dialog: each missing top folder, the others imported.
   const std::vector<std::string> more = MakePictures("more", 1, 10);
   settings_.i_PlaceDir = Pic("nowhere/") + "," + Pic("more");
   ASSERT_TRUE(entry_.OnImport(true));
-  EXPECT_EQ(reported(), std::vector<std::string>{shell::FormatMsg(62153, Pic("nowhere/").c_str())});
+  EXPECT_EQ(reported(), std::vector<std::string>{res::FormatMsg(62153, Pic("nowhere/").c_str())});
   EXPECT_EQ(db_.GetRecordCount(), 2);
 
   // A drop or a list names what exists now; what has gone since is passed over.

@@ -230,7 +230,7 @@ TEST_F(LostFiles, NothingLostIsSaidOnlyWhenAskedFor) {
       EXPECT_TRUE(responder.messages.empty());
     } else {
       ASSERT_EQ(responder.messages.size(), 1u);
-      EXPECT_EQ(responder.messages[0].text, shell::Msg(62262));
+      EXPECT_EQ(responder.messages[0].text, res::Msg(62262));
     }
   }
 }
@@ -252,14 +252,14 @@ TEST_F(LostFiles, StatusNamesTheFirstLostFilesOnlyAndEndsWithTheCounts) {
   StatusLog log;
   const catalog::LostFileResult result = catalog::RelinkLostFiles(db_, &log, true);
   EXPECT_EQ(result.m_Relinked, 1);
-  const std::string prefix = shell::FormatMsg(62261, lost, "");
+  const std::string prefix = res::FormatMsg(62261, lost, "");
   const auto listed = std::find_if(log.texts.begin(), log.texts.end(),
                                    [&](const std::string& t) { return t.starts_with(prefix); });
   ASSERT_NE(listed, log.texts.end());
   EXPECT_NE(listed->find(pics_ + "old/f19.jpg "), std::string::npos);
   EXPECT_EQ(listed->find(pics_ + "old/f20.jpg"), std::string::npos);
-  EXPECT_EQ(log.texts.back(), shell::FormatMsg(62265, 1, lost));
-  EXPECT_EQ(log.texts.front(), shell::Msg(62259));
+  EXPECT_EQ(log.texts.back(), res::FormatMsg(62265, 1, lost));
+  EXPECT_EQ(log.texts.front(), res::Msg(62259));
   for (std::int64_t b : log.bars) {
     EXPECT_GE(b, 0);
     EXPECT_LE(b, 100);

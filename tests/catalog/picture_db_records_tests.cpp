@@ -16,6 +16,7 @@
 #include "catalog/picture_db_test_access.h"
 #include "imaging/jpeg_comment.h"
 #include "platform/safe_files.h"
+#include "res/ids.h"
 
 namespace catalog {
 namespace {
@@ -391,7 +392,7 @@ TEST_F(RecordAccess, BlockErrorsAreReportedAndALoopReportsOnce) {
   ASSERT_TRUE(db_.RestorePaths());
   EXPECT_EQ(Shown(), (std::vector<std::string>{
                          "GetData ReadError index =0 off=100000 (read)0 != 304(req)bytes\n\n" +
-                         shell::FormatMsg(kMsgMoreBlockErrors, 4)}));
+                         res::FormatMsg(res::msg::kMoreBlockErrors, 4)}));
   for (const DbRecord& r : db_.Records()) EXPECT_TRUE(r.m_Path.empty());
   PictureDbTestAccess::SetRecords(db_, {});
 }
@@ -411,7 +412,7 @@ TEST_F(RecordAccess, AnOperationOverGarbagePositionsShowsOneBoxThatCountsTheRest
       {"CSV export", [&csv](CPictureDb& db) { return db.ExportCsv(csv); }},
   };
   // The count line, whatever the count (a path left empty is looked for again).
-  const std::string count_line = shell::Msg(kMsgMoreBlockErrors);
+  const std::string count_line = res::Msg(res::msg::kMoreBlockErrors);
   const std::string count_tail = count_line.substr(count_line.find("%d") + 2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -437,7 +438,7 @@ TEST_F(RecordAccess, SelectionMarksReportBadIndicesOnce) {
   EXPECT_EQ(marked, (std::vector<int>{1, 2}));
   EXPECT_EQ(db_.GetFirstSelected(), 1);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Setselectmarkvector error\n\n" +
-                                               shell::FormatMsg(kMsgMoreBlockErrors, 2)}));
+                                               res::FormatMsg(res::msg::kMoreBlockErrors, 2)}));
   db_.ClearSelectMarks();
   db_.SetSelectMark(5);
   db_.GetSelectedIndices(marked);

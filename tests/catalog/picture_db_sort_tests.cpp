@@ -597,7 +597,7 @@ TEST_F(CatalogFixture, PathOrderFillsMissingPathsFromTheBlocks) {
   ASSERT_EQ(sink.progress.size(), 2u);
   EXPECT_EQ(sink.progress[0], std::make_pair(std::int64_t{0}, std::int64_t{3}));
   EXPECT_EQ(sink.progress[1], std::make_pair(std::int64_t{3}, std::int64_t{3}));
-  EXPECT_EQ(sink.status, (std::vector<std::string>{"/p/c.jpg", shell::Msg(62244), shell::Msg(62245)}));
+  EXPECT_EQ(sink.status, (std::vector<std::string>{"/p/c.jpg", res::Msg(62244), res::Msg(62245)}));
   // It leaves the order id to its caller.
   EXPECT_NE(db_.SortOrder(), catalog::kOrderPath);
   EXPECT_TRUE(db_.IsResortPending());

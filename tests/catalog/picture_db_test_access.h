@@ -77,7 +77,7 @@ inline std::int64_t SizeOf(const std::string& path) {
 class CatalogFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::LoadMessageStrings();
+    res::LoadMessageStrings();
     db_.SetFolder(folder_.path());
   }
 

@@ -315,9 +315,9 @@ TEST_F(PictureDbLife, OldIndexIsConvertedAfterATimeStampedBackup) {
   EXPECT_EQ(folder_.Read("morvu_idx.dat.20261217_110336.1to2.bak"), Text(old));
   EXPECT_EQ(SizeOf(folder_ / kIndexFileName), 448);
   ASSERT_EQ(dialogs_.messages.size(), 2u);
-  EXPECT_EQ(dialogs_.messages[0].text, shell::Msg(62283) + "\nMORI001->MORI002");
+  EXPECT_EQ(dialogs_.messages[0].text, res::Msg(62283) + "\nMORI001->MORI002");
   EXPECT_EQ(dialogs_.messages[0].buttons, platform::MsgButtons::kYesNo);
-  EXPECT_EQ(dialogs_.messages[1].text, shell::Msg(62284));
+  EXPECT_EQ(dialogs_.messages[1].text, res::Msg(62284));
   ASSERT_EQ(db_.GetRecordCount(), 3);
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
@@ -645,7 +645,7 @@ TEST_F(PictureDbLife, FlushThatCannotSaveWarnsAndLeavesTheOldFiles) {
   EXPECT_FALSE(db_.Flush());
   platform::SetFsFaultHook(nullptr);
   ASSERT_EQ(dialogs_.messages.size(), 1u);
-  EXPECT_EQ(dialogs_.messages[0].text, shell::Msg(62246));
+  EXPECT_EQ(dialogs_.messages[0].text, res::Msg(62246));
   EXPECT_EQ(dialogs_.messages[0].icon, platform::MsgIcon::kWarning);
   EXPECT_EQ(folder_.Read(kDataFileName), data_after_add);
   for (const auto& [name, bytes] : before) {

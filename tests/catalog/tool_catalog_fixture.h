@@ -85,7 +85,7 @@ inline std::int64_t SizeOf(const std::string& path) {
 class ToolCatalog : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::LoadMessageStrings();
+    res::LoadMessageStrings();
     ASSERT_FALSE(dir_.path().empty());
     pics_ = dir_.path() + "pics/";
     cat_ = dir_.path() + "cat/";

@@ -36,7 +36,7 @@ class LocalZone : public ::testing::Test {
     if (had_tz_) old_tz_ = tz;
     setenv("TZ", "JST-9", 1);
     tzset();
-    shell::LoadMessageStrings();  // the built-in Japanese table
+    res::LoadMessageStrings();  // the built-in Japanese table
   }
   void TearDown() override {
     if (had_tz_) setenv("TZ", old_tz_.c_str(), 1);

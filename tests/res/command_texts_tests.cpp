@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace shell {
+namespace res {
 namespace {
 
 TEST(MenuKeyNames, ShownNamesBecomeTheTablesNames) {
@@ -52,4 +52,4 @@ TEST(MenuTexts, SplitAtTheFirstTabAndNewline) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace res

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace shell {
+namespace res {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -168,4 +168,4 @@ TEST_F(ElfModuleCheck, SurvivesEveryWordOfTheHeadersOverwritten) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace res

@@ -14,7 +14,7 @@
 #include "res/command_texts.h"
 #include "res/resources.h"
 
-namespace shell {
+namespace res {
 namespace {
 
 std::string BinFolder() {
@@ -122,4 +122,4 @@ TEST_F(EnglishTexts, EachToolBarButtonHasItsOwnToolTip) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace res

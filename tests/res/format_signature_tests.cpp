@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace shell {
+namespace res {
 namespace {
 
 struct SignatureCase {
@@ -92,4 +92,4 @@ TEST(FormatSignature, ComparesWhatIsConsumedNotHowItIsShown) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace res

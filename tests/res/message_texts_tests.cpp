@@ -10,7 +10,7 @@
 #include "res/format_signature.h"
 #include "res/resources.h"
 
-namespace shell {
+namespace res {
 namespace {
 
 std::string BinFolder() {
@@ -122,4 +122,4 @@ TEST(FormatText, GrowsPastItsFirstBuffer) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace res

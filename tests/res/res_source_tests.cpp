@@ -4,7 +4,7 @@
 
 #include "res/res_module.h"
 
-namespace shell::ressrc {
+namespace res::ressrc {
 namespace {
 
 Source ParseOk(const std::string& text) {
@@ -242,4 +242,4 @@ TEST(ResourceTranslation, MustMatchTheProgramsOwnResources) {
 }
 
 }  // namespace
-}  // namespace shell::ressrc
+}  // namespace res::ressrc

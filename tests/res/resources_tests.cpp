@@ -17,7 +17,7 @@
 
 #include "res/message_texts.h"
 
-namespace shell {
+namespace res {
 namespace {
 
 namespace fs = std::filesystem;
@@ -262,4 +262,4 @@ TEST_F(ResourceModuleLoad, ModuleTablesOfEveryKindAreRead) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace res

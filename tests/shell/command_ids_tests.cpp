@@ -13,18 +13,18 @@ namespace {
 // Every command id the resources name: menus, accelerators and tool bar.
 std::set<int> ResourceCommandIds() {
   std::set<int> ids;
-  std::vector<const std::vector<MenuNode>*> stack;
-  for (int menu : {128, 158, 164, 165}) stack.push_back(&Res().Menu(menu));
+  std::vector<const std::vector<res::MenuNode>*> stack;
+  for (int menu : {128, 158, 164, 165}) stack.push_back(&res::Res().Menu(menu));
   while (!stack.empty()) {
     const auto* items = stack.back();
     stack.pop_back();
-    for (const MenuNode& n : *items) {
-      if (n.kind == MenuNode::kCommand) ids.insert(n.command);
+    for (const res::MenuNode& n : *items) {
+      if (n.kind == res::MenuNode::kCommand) ids.insert(n.command);
       stack.push_back(&n.children);
     }
   }
-  for (const Accelerator& a : Res().Accelerators(128)) ids.insert(a.command);
-  for (int id : Res().Toolbar(128))
+  for (const res::Accelerator& a : res::Res().Accelerators(128)) ids.insert(a.command);
+  for (int id : res::Res().Toolbar(128))
     if (id != 0) ids.insert(id);
   return ids;
 }

@@ -27,10 +27,10 @@ std::string BinFolder() {
   return fs::canonical("/proc/self/exe").parent_path().string() + "/../bin/";
 }
 
-void ForEachCommand(const std::vector<MenuNode>& items,
-                    const std::function<void(const MenuNode&)>& f) {
-  for (const MenuNode& n : items) {
-    if (n.kind == MenuNode::kCommand) f(n);
+void ForEachCommand(const std::vector<res::MenuNode>& items,
+                    const std::function<void(const res::MenuNode&)>& f) {
+  for (const res::MenuNode& n : items) {
+    if (n.kind == res::MenuNode::kCommand) f(n);
     ForEachCommand(n.children, f);
   }
 }
@@ -42,13 +42,13 @@ struct Shape {
   int nested_popups = 0;
 };
 
-Shape ShapeOf(const std::vector<MenuNode>& top) {
+Shape ShapeOf(const std::vector<res::MenuNode>& top) {
   Shape s;
-  std::function<void(const std::vector<MenuNode>&, int)> walk = [&](const auto& items, int depth) {
-    for (const MenuNode& n : items) {
-      if (n.kind == MenuNode::kPopup) (depth == 0 ? s.top_popups : s.nested_popups)++;
-      if (n.kind == MenuNode::kCommand) s.commands++;
-      if (n.kind == MenuNode::kSeparator) s.separators++;
+  std::function<void(const std::vector<res::MenuNode>&, int)> walk = [&](const auto& items, int depth) {
+    for (const res::MenuNode& n : items) {
+      if (n.kind == res::MenuNode::kPopup) (depth == 0 ? s.top_popups : s.nested_popups)++;
+      if (n.kind == res::MenuNode::kCommand) s.commands++;
+      if (n.kind == res::MenuNode::kSeparator) s.separators++;
       walk(n.children, depth + 1);
     }
   };
@@ -57,7 +57,7 @@ Shape ShapeOf(const std::vector<MenuNode>& top) {
 }
 
 TEST(MenuResources, MenusHaveTheirShape) {
-  ResetResourcesForTest();
+  res::ResetResourcesForTest();
   struct Case {
     int menu;
     Shape shape;
@@ -67,19 +67,19 @@ TEST(MenuResources, MenusHaveTheirShape) {
                                          {164, {2, 7, 3, 0}},
                                          {165, {3, 115, 49, 9}}}) {
     SCOPED_TRACE(c.menu);
-    const Shape s = ShapeOf(Res().Menu(c.menu));
+    const Shape s = ShapeOf(res::Res().Menu(c.menu));
     EXPECT_EQ(s.top_popups, c.shape.top_popups);
     EXPECT_EQ(s.commands, c.shape.commands);
     EXPECT_EQ(s.separators, c.shape.separators);
     EXPECT_EQ(s.nested_popups, c.shape.nested_popups);
   }
   // Pop-ups are picked by position: the selectors of 165 in order.
-  const auto& m165 = Res().Menu(165);
+  const auto& m165 = res::Res().Menu(165);
   ASSERT_EQ(m165.size(), 3u);
   EXPECT_EQ(m165[0].text, "leftclick");
   EXPECT_EQ(m165[1].text, "lcDirviewOnPic");
   EXPECT_EQ(m165[2].text, "lcNomalviewOnPic");
-  const auto& m128 = Res().Menu(128);
+  const auto& m128 = res::Res().Menu(128);
   ASSERT_FALSE(m128.empty());
   ASSERT_FALSE(m128[0].children.empty());
   EXPECT_EQ(m128[0].text, "ファイル(&F)");
@@ -89,16 +89,16 @@ TEST(MenuResources, MenusHaveTheirShape) {
 
 using AccelRow = std::tuple<std::uint32_t, std::string, int>;
 
-std::vector<AccelRow> Rows(const std::vector<Accelerator>& table) {
+std::vector<AccelRow> Rows(const std::vector<res::Accelerator>& table) {
   std::vector<AccelRow> rows;
-  for (const Accelerator& a : table) rows.emplace_back(a.modifiers, a.key, a.command);
+  for (const res::Accelerator& a : table) rows.emplace_back(a.modifiers, a.key, a.command);
   std::sort(rows.begin(), rows.end());
   return rows;
 }
 
 TEST(AcceleratorTable, IsPinned) {
-  ResetResourcesForTest();
-  constexpr std::uint32_t C = Accelerator::kCtrl, S = Accelerator::kShift, N = 0;
+  res::ResetResourcesForTest();
+  constexpr std::uint32_t C = res::Accelerator::kCtrl, S = res::Accelerator::kShift, N = 0;
   std::vector<AccelRow> expected = {
       {C, "0", 32795}, {N, "A", 32794}, {C, "A", 32776}, {N, "B", 32801},
       {C, "C", 32979}, {C | S, "C", 32980}, {C, "D", 33039}, {N, "F", 32852},
@@ -115,46 +115,46 @@ TEST(AcceleratorTable, IsPinned) {
       {C | S, "Right", 32790}, {N, "Space", 33004}, {N, "Up", 32840}, {N, "Z", 32844},
   };
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(Rows(Res().Accelerators(128)), expected);
+  EXPECT_EQ(Rows(res::Res().Accelerators(128)), expected);
   // No key is given twice (each key has one command).
   std::set<std::pair<std::uint32_t, std::string>> keys;
   for (const auto& [m, k, c] : expected) EXPECT_TRUE(keys.insert({m, k}).second) << k;
 }
 
 TEST(ToolbarResource, OrderIsPinnedAndEveryButtonHasATooltip) {
-  ResetResourcesForTest();
+  res::ResetResourcesForTest();
   const std::vector<int> expected = {32814, 32820, 0,     32902, 0,     32985, 32986,
                                      0,     32861, 32916, 0,     32867, 32866, 32908,
                                      32911, 32966, 32917, 0,     32953};
-  EXPECT_EQ(Res().Toolbar(128), expected);
+  EXPECT_EQ(res::Res().Toolbar(128), expected);
   for (int id : expected) {
     if (id == 0) continue;
     SCOPED_TRACE(id);
-    EXPECT_FALSE(CommandToolTip(id).empty());
-    EXPECT_FALSE(CommandPrompt(id).empty());
+    EXPECT_FALSE(res::CommandToolTip(id).empty());
+    EXPECT_FALSE(res::CommandPrompt(id).empty());
   }
-  EXPECT_EQ(CommandToolTip(32814), "前[←]");
-  EXPECT_EQ(CommandPrompt(32814), "前に移動");
+  EXPECT_EQ(res::CommandToolTip(32814), "前[←]");
+  EXPECT_EQ(res::CommandPrompt(32814), "前に移動");
 }
 
 // The key a menu item shows is the key that runs it: the accelerator table
 // has that very key for that command. Undo shows Ctrl+Z but has no key.
 TEST(MenuKeyNames, EveryShownKeyIsTheTablesKeyForTheCommand) {
-  ResetResourcesForTest();
+  res::ResetResourcesForTest();
   std::map<std::pair<std::uint32_t, std::string>, int> table;
-  for (const Accelerator& a : Res().Accelerators(128)) table[{a.modifiers, a.key}] = a.command;
+  for (const res::Accelerator& a : res::Res().Accelerators(128)) table[{a.modifiers, a.key}] = a.command;
   int shown = 0;
   for (int menu : {128, 158, 164, 165}) {
-    ForEachCommand(Res().Menu(menu), [&](const MenuNode& n) {
-      const MenuTextParts parts = SplitMenuText(n.text);
+    ForEachCommand(res::Res().Menu(menu), [&](const res::MenuNode& n) {
+      const res::MenuTextParts parts = res::SplitMenuText(n.text);
       if (parts.key.empty()) return;
       ++shown;
       SCOPED_TRACE(std::to_string(menu) + " " + n.text);
-      std::string name = NormalizeKeyName(parts.key);
+      std::string name = res::NormalizeKeyName(parts.key);
       std::uint32_t mods = 0;
       for (const auto& [prefix, bit] : std::vector<std::pair<std::string, std::uint32_t>>{
-               {"Ctrl+", Accelerator::kCtrl}, {"Shift+", Accelerator::kShift},
-               {"Alt+", Accelerator::kAlt}}) {
+               {"Ctrl+", res::Accelerator::kCtrl}, {"Shift+", res::Accelerator::kShift},
+               {"Alt+", res::Accelerator::kAlt}}) {
         if (name.rfind(prefix, 0) == 0) {
           mods |= bit;
           name.erase(0, prefix.size());
@@ -175,7 +175,7 @@ TEST(MenuKeyNames, EveryShownKeyIsTheTablesKeyForTheCommand) {
 // Every command whose rule can set a check mark is a check item wherever a
 // menu shows it, so the mark appears (and the toolkit accepts it).
 TEST(MenuResources, CheckedCommandsAreCheckItems) {
-  ResetResourcesForTest();
+  res::ResetResourcesForTest();
   std::vector<CommandViewState> views;
   for (int mode : {0, 1, 2, 3, 4, 5, 6, 7}) {
     CommandViewState v;
@@ -197,26 +197,26 @@ TEST(MenuResources, CheckedCommandsAreCheckItems) {
   ASSERT_TRUE(can_check.count(32862));
   ASSERT_TRUE(can_check.count(32858));
   for (int menu : {128, 158, 164, 165}) {
-    ForEachCommand(Res().Menu(menu), [&](const MenuNode& n) {
+    ForEachCommand(res::Res().Menu(menu), [&](const res::MenuNode& n) {
       if (can_check.count(n.command)) EXPECT_TRUE(n.check) << menu << " " << n.command;
     });
   }
 }
 
 TEST(PromptStrings, SplitIntoPromptAndTooltip) {
-  ResetResourcesForTest();
-  EXPECT_EQ(CommandPrompt(32772), "画像を取り込みます");
-  EXPECT_EQ(CommandToolTip(32772), "JPEG画像をフォルダごと取り込みます");
-  EXPECT_EQ(CommandPrompt(32773),
+  res::ResetResourcesForTest();
+  EXPECT_EQ(res::CommandPrompt(32772), "画像を取り込みます");
+  EXPECT_EQ(res::CommandToolTip(32772), "JPEG画像をフォルダごと取り込みます");
+  EXPECT_EQ(res::CommandPrompt(32773),
             "サムネイルデータベースをコンパクションし、存在しないファイルを調べ整合性をとります");
-  EXPECT_EQ(CommandToolTip(32773), "");
-  EXPECT_EQ(CommandPrompt(32808), "直前の操作を取り消します");
-  EXPECT_EQ(CommandPrompt(57665), "終了します");
-  EXPECT_EQ(CommandPrompt(57664), "プログラムのバージョンと著作権表示");
-  EXPECT_EQ(CommandPrompt(40000), "");  // no string at all
-  EXPECT_EQ(Res().String(57344), "Morvu");
-  EXPECT_EQ(Res().String(57345), "待機");
-  EXPECT_EQ(Res().String(59140), "上書");
+  EXPECT_EQ(res::CommandToolTip(32773), "");
+  EXPECT_EQ(res::CommandPrompt(32808), "直前の操作を取り消します");
+  EXPECT_EQ(res::CommandPrompt(57665), "終了します");
+  EXPECT_EQ(res::CommandPrompt(57664), "プログラムのバージョンと著作権表示");
+  EXPECT_EQ(res::CommandPrompt(40000), "");  // no string at all
+  EXPECT_EQ(res::Res().String(57344), "Morvu");
+  EXPECT_EQ(res::Res().String(57345), "待機");
+  EXPECT_EQ(res::Res().String(59140), "上書");
 }
 
 struct FlatItem {
@@ -228,10 +228,10 @@ struct FlatItem {
   bool operator==(const FlatItem&) const = default;
 };
 
-std::vector<FlatItem> Flatten(const std::vector<MenuNode>& items, int depth = 0) {
+std::vector<FlatItem> Flatten(const std::vector<res::MenuNode>& items, int depth = 0) {
   std::vector<FlatItem> out;
-  for (const MenuNode& n : items) {
-    out.push_back({depth, n.kind, n.command, n.check, !SplitMenuText(n.text).key.empty()});
+  for (const res::MenuNode& n : items) {
+    out.push_back({depth, n.kind, n.command, n.check, !res::SplitMenuText(n.text).key.empty()});
     auto sub = Flatten(n.children, depth + 1);
     out.insert(out.end(), sub.begin(), sub.end());
   }
@@ -240,40 +240,40 @@ std::vector<FlatItem> Flatten(const std::vector<MenuNode>& items, int depth = 0)
 
 class EnglishResources : public ::testing::Test {
  protected:
-  void SetUp() override { ResetResourcesForTest(); }
-  void TearDown() override { ResetResourcesForTest(); }
+  void SetUp() override { res::ResetResourcesForTest(); }
+  void TearDown() override { res::ResetResourcesForTest(); }
 };
 
 TEST_F(EnglishResources, MenusKeysAndToolbarMatchTheProgramsOwn) {
   std::map<int, std::vector<FlatItem>> own;
   std::map<int, std::string> own_first_label;
-  for (int menu : {128, 158, 164, 165}) own[menu] = Flatten(Res().Menu(menu));
-  own_first_label[128] = Res().Menu(128).at(0).text;
-  const auto own_accels = Rows(Res().Accelerators(128));
-  const auto own_toolbar = Res().Toolbar(128);
+  for (int menu : {128, 158, 164, 165}) own[menu] = Flatten(res::Res().Menu(menu));
+  own_first_label[128] = res::Res().Menu(128).at(0).text;
+  const auto own_accels = Rows(res::Res().Accelerators(128));
+  const auto own_toolbar = res::Res().Toolbar(128);
 
-  ASSERT_TRUE(LoadResourceModule(BinFolder())) << BinFolder();
-  ASSERT_TRUE(Res().IsEnglish());
+  ASSERT_TRUE(res::LoadResourceModule(BinFolder())) << BinFolder();
+  ASSERT_TRUE(res::Res().IsEnglish());
   for (int menu : {128, 158, 164, 165}) {
     SCOPED_TRACE(menu);
-    EXPECT_EQ(Flatten(Res().Menu(menu)), own[menu]);
+    EXPECT_EQ(Flatten(res::Res().Menu(menu)), own[menu]);
   }
   // The English texts are its own, not the program's fallback.
-  EXPECT_EQ(Res().Menu(128).at(0).text, "&File");
-  EXPECT_NE(Res().Menu(128).at(0).text, own_first_label[128]);
-  EXPECT_EQ(Rows(Res().Accelerators(128)), own_accels);
-  EXPECT_EQ(Res().Toolbar(128), own_toolbar);
-  EXPECT_EQ(Res().String(57344), "Morvu");
-  EXPECT_EQ(Res().String(128), "Welcome - Morvu");
+  EXPECT_EQ(res::Res().Menu(128).at(0).text, "&File");
+  EXPECT_NE(res::Res().Menu(128).at(0).text, own_first_label[128]);
+  EXPECT_EQ(Rows(res::Res().Accelerators(128)), own_accels);
+  EXPECT_EQ(res::Res().Toolbar(128), own_toolbar);
+  EXPECT_EQ(res::Res().String(57344), "Morvu");
+  EXPECT_EQ(res::Res().String(128), "Welcome - Morvu");
 }
 
 TEST_F(EnglishResources, EveryMenuKeyNameIsInTheTablesForm) {
   // English menus show the keys as the table names them.
-  ASSERT_TRUE(LoadResourceModule(BinFolder()));
+  ASSERT_TRUE(res::LoadResourceModule(BinFolder()));
   for (int menu : {128, 158, 164, 165}) {
-    ForEachCommand(Res().Menu(menu), [&](const MenuNode& n) {
-      const std::string key = SplitMenuText(n.text).key;
-      if (!key.empty()) EXPECT_EQ(NormalizeKeyName(key), key) << n.text;
+    ForEachCommand(res::Res().Menu(menu), [&](const res::MenuNode& n) {
+      const std::string key = res::SplitMenuText(n.text).key;
+      if (!key.empty()) EXPECT_EQ(res::NormalizeKeyName(key), key) << n.text;
     });
   }
 }
@@ -282,22 +282,22 @@ TEST_F(EnglishResources, PromptsHaveATooltipExactlyWhereTheProgramsOwnDo) {
   std::vector<int> ids;
   std::map<int, bool> own_tip;
   for (int id = 32768; id <= 33279; ++id) {
-    if (!Res().HasString(id)) continue;
+    if (!res::Res().HasString(id)) continue;
     ids.push_back(id);
-    own_tip[id] = !CommandToolTip(id).empty();
+    own_tip[id] = !res::CommandToolTip(id).empty();
   }
   for (int id = 57344; id <= 61205; ++id)
-    if (Res().HasString(id)) {
+    if (res::Res().HasString(id)) {
       ids.push_back(id);
-      own_tip[id] = Res().String(id).find('\n') != std::string::npos;
+      own_tip[id] = res::Res().String(id).find('\n') != std::string::npos;
     }
   ASSERT_GT(ids.size(), 160u);
-  ASSERT_TRUE(LoadResourceModule(BinFolder()));
+  ASSERT_TRUE(res::LoadResourceModule(BinFolder()));
   for (int id : ids) {
     SCOPED_TRACE(id);
-    ASSERT_TRUE(Res().HasString(id));
-    EXPECT_FALSE(CommandPrompt(id).empty());
-    EXPECT_EQ(Res().String(id).find('\n') != std::string::npos, own_tip[id]);
+    ASSERT_TRUE(res::Res().HasString(id));
+    EXPECT_FALSE(res::CommandPrompt(id).empty());
+    EXPECT_EQ(res::Res().String(id).find('\n') != std::string::npos, own_tip[id]);
   }
 }
 

@@ -150,14 +150,15 @@ TEST(ViewCommandStates, FixedRules) {
     RunCases({
         {"never available", st, {32975, 33014, 33015}, false, false},
         {"always available", st, {33016, 33017, 33018}, true, false},
-        {"updaters that set nothing", st, {32877, 32933, 32957, 32962, 32973, 32976}, true, false},
+        {"updaters that set nothing", st, {32877, 32898, 32933, 32957, 32962, 32973, 32976}, true,
+         false},
     });
   }
 }
 
 TEST(ViewCommandStates, CommandsWithoutAViewRuleHaveNone) {
   const CommandViewState st;
-  for (int id : {32772, 32775, 32811, 32808, 32837, 32858, 33011, 33039, 57665}) {
+  for (int id : {32772, 32773, 32775, 32811, 32808, 32837, 32858, 33011, 33039, 57665}) {
     SCOPED_TRACE(id);
     EXPECT_FALSE(ViewCommandUpdate(id, st).has_value());
   }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "res/ids.h"
+
 namespace view {
 namespace {
 
@@ -35,7 +37,7 @@ TEST(CameraCommands, RefreshResortsWithTheSelectionEmptied) {
 }
 
 TEST(CameraCommands, AvailableInEveryState) {
-  for (int id : {kCmdZoomIn, kCmdZoomOut, kCmdRefresh, kCmdRefreshMenu}) {
+  for (int id : {res::cmd::kZoomIn, res::cmd::kZoomOut, res::cmd::kRefresh, res::cmd::kRefreshMenu}) {
     EXPECT_TRUE(CameraCommandEnabled(id)) << id;
   }
   EXPECT_FALSE(CameraCommandEnabled(32862));

@@ -15,12 +15,13 @@
 #include "catalog/ui/lost_file_dlg.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_pump.h"
+#include "res/ids.h"
 #include "res/resources.h"
 
 namespace {
 
 wxString Text(int control) {
-  return wxString::FromUTF8(shell::Res().DialogText(CCompactionDlg::kDialogId, control));
+  return wxString::FromUTF8(res::Res().DialogText(res::dialog::kCompaction, control));
 }
 
 }  // namespace
@@ -30,7 +31,7 @@ CCompactionDlg::CCompactionDlg(wxWindow* parent, catalog::CPictureDb* db)
                wxDEFAULT_DIALOG_STYLE),
       m_Db(db) {
   auto* top = new wxBoxSizer(wxVERTICAL);
-  for (const std::string& note : shell::Res().DialogListItems(kDialogId, kUnnamedStatics)) {
+  for (const std::string& note : res::Res().DialogListItems(res::dialog::kCompaction, kUnnamedStatics)) {
     top->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(note)), 0, wxALL | wxEXPAND, 6);
   }
   m_DropBox = new wxCheckBox(this, kIdDropLostFiles, Text(kIdDropLostFiles));

@@ -15,7 +15,6 @@ class wxStaticText;
 
 class CCompactionDlg : public wxDialog, private catalog::CompactionToolView {
  public:
-  static constexpr int kDialogId = 145;
   // Control ids (also their wx window ids).
   static constexpr int kIdRun = 3;
   static constexpr int kIdClose = 2;

@@ -20,6 +20,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_pump.h"
+#include "res/ids.h"
 #include "res/message_texts.h"
 #include "res/resources.h"
 
@@ -30,7 +31,7 @@ namespace {
 constexpr int kPreviewSide = kThumbnailSide;
 
 wxString Text(int control) {
-  return wxString::FromUTF8(shell::Res().DialogText(kImportDialogId, control));
+  return wxString::FromUTF8(res::Res().DialogText(res::dialog::kImport, control));
 }
 
 using imaging::ui::ToWxImage;
@@ -44,11 +45,11 @@ wxBitmap BlankPreview() {
 }  // namespace
 
 CImportDlg::CImportDlg(wxWindow* parent)
-    : wxDialog(parent, kImportDialogId, Text(0), wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, res::dialog::kImport, Text(0), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE) {
-  const std::vector<std::string>& notes = shell::Res().DialogListItems(kImportDialogId, kNotes);
+  const std::vector<std::string>& notes = res::Res().DialogListItems(res::dialog::kImport, kNotes);
   const std::vector<std::string>& phases =
-      shell::Res().DialogListItems(kImportDialogId, kPhaseCaptions);
+      res::Res().DialogListItems(res::dialog::kImport, kPhaseCaptions);
   auto note = [&](std::size_t i) {
     return new wxStaticText(this, wxID_ANY,
                             wxString::FromUTF8(i < notes.size() ? notes[i] : std::string()));
@@ -238,7 +239,7 @@ void CImportDlg::OnBrowse() {
   if (m_Running || m_Started) return;
   platform::FileDialogRequest req;
   req.kind = platform::FileDialogKind::kFolder;
-  req.title = shell::Msg(kMsgBrowseImportFolder);
+  req.title = res::Msg(res::msg::kBrowseImportFolder);
   req.initial_folder = m_FolderEdit->GetValue().utf8_string();
   const std::optional<std::string> chosen = platform::RunFileDialog(req);
   if (!chosen) return;

@@ -12,13 +12,14 @@
 #include "catalog/picture_db.h"
 #include "platform/dialogs.h"
 #include "platform/ui/controls.h"
+#include "res/ids.h"
 #include "res/message_texts.h"
 #include "res/resources.h"
 
 namespace {
 
 wxString Text(int control) {
-  return wxString::FromUTF8(shell::Res().DialogText(CLostFileDlg::kDialogId, control));
+  return wxString::FromUTF8(res::Res().DialogText(res::dialog::kLostFiles, control));
 }
 
 // Status texts and the bar of the running search, drawn at once.
@@ -49,7 +50,7 @@ CLostFileDlg::CLostFileDlg(wxWindow* parent, catalog::CPictureDb* db)
                wxDEFAULT_DIALOG_STYLE),
       m_Db(db) {
   auto* top = new wxBoxSizer(wxVERTICAL);
-  const auto& notes = shell::Res().DialogListItems(kDialogId, kUnnamedStatics);
+  const auto& notes = res::Res().DialogListItems(res::dialog::kLostFiles, kUnnamedStatics);
   for (const std::string& note : notes) {
     top->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(note)), 0, wxALL | wxEXPAND, 6);
   }
@@ -96,7 +97,7 @@ void CLostFileDlg::OnInitDialog(wxInitDialogEvent& event) {
 void CLostFileDlg::Run() {
   if (m_Running) return;
   if (m_Db == nullptr) {
-    platform::ShowMessage(shell::Msg(62258), platform::MsgIcon::kNone);
+    platform::ShowMessage(res::Msg(res::msg::kLostFilesInternalError), platform::MsgIcon::kNone);
     return;
   }
   // Run from the menu, the tool waits for any import or compaction to end; its

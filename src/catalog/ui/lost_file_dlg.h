@@ -18,7 +18,6 @@ class CPictureDb;
 
 class CLostFileDlg : public wxDialog {
  public:
-  static constexpr int kDialogId = 177;
   // Control ids (also their wx window ids).
   static constexpr int kIdRun = 1158;
   static constexpr int kIdOk = 1;

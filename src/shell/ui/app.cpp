@@ -26,6 +26,7 @@
 #include "platform/text.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/wx_dialogs.h"
+#include "res/ids.h"
 #include "res/message_texts.h"
 #include "res/resources.h"
 #include "shell/ui/main_frame.h"
@@ -34,9 +35,6 @@ namespace {
 
 constexpr char kSettingsFileName[] = "MorVu.ini";
 constexpr char kCatalogueLockName[] = "morvu.lock";
-constexpr int kStrApplicationTitle = 57344;
-constexpr int kStrCatalogueInUse = 62310;
-constexpr int kStrCatalogueNotLocked = 62311;
 // How long a second start waits for the running instance's answer.
 constexpr int kAnswerTimeoutMs = 1000;
 
@@ -141,14 +139,14 @@ bool CPictureApp::OnInit() {
   platform::SeedRandom(static_cast<unsigned>(platform::Now()));
   const std::string folder = platform::ProgramFolder();
   platform::Profile().Open(folder + kSettingsFileName);
-  m_bEnglishUI = shell::LoadResourceModule(folder) ? 1 : 0;
-  shell::LoadMessageStrings();
-  shell::InitWeekdayNames();
-  SetLocalWeekdayNames(shell::g_WeekdayNames);
+  m_bEnglishUI = res::LoadResourceModule(folder) ? 1 : 0;
+  res::LoadMessageStrings();
+  res::InitWeekdayNames();
+  SetLocalWeekdayNames(res::g_WeekdayNames);
   InstallDialogResponder();
   platform::ui::InstallMessagePump();
-  platform::SetApplicationTitle(shell::Res().String(kStrApplicationTitle));
-  SetAppDisplayName(wxString::FromUTF8(shell::Res().String(kStrApplicationTitle).c_str()));
+  platform::SetApplicationTitle(res::Res().String(res::str::kApplicationTitle));
+  SetAppDisplayName(wxString::FromUTF8(res::Res().String(res::str::kApplicationTitle).c_str()));
   if (!TakeCatalogueLock(folder)) return false;
 
   m_Frame = new CMainFrame;
@@ -229,8 +227,8 @@ bool CPictureApp::TakeCatalogueLock(const std::string& folder) {
   }
   const std::string text =
       result == Result::kHeld
-          ? shell::FormatText(shell::Res().String(kStrCatalogueInUse).c_str(), folder.c_str())
-          : shell::FormatText(shell::Res().String(kStrCatalogueNotLocked).c_str(), folder.c_str(),
+          ? res::FormatText(res::Res().String(res::str::kCatalogueInUse).c_str(), folder.c_str())
+          : res::FormatText(res::Res().String(res::str::kCatalogueNotLocked).c_str(), folder.c_str(),
                               std::strerror(errno));
   platform::ShowMessage(text, platform::MsgIcon::kWarning);
   return false;

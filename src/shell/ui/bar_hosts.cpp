@@ -9,14 +9,12 @@
 
 #include <wx/display.h>
 
+#include "res/ids.h"
 #include "res/resources.h"
 
 namespace shell::ui {
 
 namespace {
-
-constexpr int kToolBarHostDialog = 196;
-constexpr int kPlacementToolDialog = 197;
 
 // Dialog units of the hosts' nominal sizes.
 constexpr int kToolBarHostWidthDu = 343, kToolBarHostHeightDu = 22;
@@ -37,14 +35,14 @@ tovBar* CreateBarIn(wxWindow* host, const std::string& skin, const std::string& 
 }  // namespace
 
 CToolBarHostDlg::CToolBarHostDlg(wxWindow* parent)
-    : wxPanel(parent, kToolBarHostDialog, wxDefaultPosition, wxDefaultSize,
+    : wxPanel(parent, res::dialog::kToolBarHost, wxDefaultPosition, wxDefaultSize,
               wxTAB_TRAVERSAL | wxBORDER_NONE) {
   SetClientSize(ConvertDialogToPixels(wxSize(kToolBarHostWidthDu, kToolBarHostHeightDu)));
 }
 
 CPlacementToolDlg::CPlacementToolDlg(wxWindow* parent)
-    : wxFrame(parent, kPlacementToolDialog,
-              wxString::FromUTF8(Res().DialogText(kPlacementToolDialog, 0)), wxDefaultPosition,
+    : wxFrame(parent, res::dialog::kPlacementTool,
+              wxString::FromUTF8(res::Res().DialogText(res::dialog::kPlacementTool, 0)), wxDefaultPosition,
               wxDefaultSize,
               wxCAPTION | wxCLOSE_BOX | wxSYSTEM_MENU | wxFRAME_TOOL_WINDOW |
                   wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR) {

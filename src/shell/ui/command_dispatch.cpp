@@ -74,8 +74,8 @@ int MainKey(int key_code) {
 
 }  // namespace
 
-KeyTable::KeyTable(const std::vector<Accelerator>& table) {
-  for (const Accelerator& a : table) {
+KeyTable::KeyTable(const std::vector<res::Accelerator>& table) {
+  for (const res::Accelerator& a : table) {
     const int code = KeyCodeForName(a.key);
     if (code == 0) continue;
     entries_.push_back(Entry{code, a.modifiers, a.command});
@@ -84,8 +84,8 @@ KeyTable::KeyTable(const std::vector<Accelerator>& table) {
 
 std::optional<int> KeyTable::Find(int key_code, bool ctrl, bool shift, bool alt) const {
   const int code = MainKey(key_code);
-  const unsigned mods = (ctrl ? Accelerator::kCtrl : 0u) | (shift ? Accelerator::kShift : 0u) |
-                        (alt ? Accelerator::kAlt : 0u);
+  const unsigned mods = (ctrl ? res::Accelerator::kCtrl : 0u) | (shift ? res::Accelerator::kShift : 0u) |
+                        (alt ? res::Accelerator::kAlt : 0u);
   for (const Entry& e : entries_)
     if (e.key_code == code && e.modifiers == mods) return e.command;
   return std::nullopt;
@@ -131,7 +131,7 @@ void CommandDispatcher::OnMenuHighlight(wxMenuEvent& event) {
   // The frame's own handling finds help texts only in its menu bar; pop-up
   // menus carry commands the bar lacks, so the prompt comes from the
   // resources for every item, through the frame's usual help display.
-  frame->DoGiveHelp(wxString::FromUTF8(CommandPrompt(*id).c_str()), true);
+  frame->DoGiveHelp(wxString::FromUTF8(res::CommandPrompt(*id).c_str()), true);
 }
 
 void CommandDispatcher::OnMenu(wxCommandEvent& event) {

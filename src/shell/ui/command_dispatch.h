@@ -36,7 +36,7 @@ int KeyCodeForName(std::string_view name);
 class KeyTable {
  public:
   KeyTable() = default;
-  explicit KeyTable(const std::vector<Accelerator>& table);
+  explicit KeyTable(const std::vector<res::Accelerator>& table);
 
   // The command of a key with exactly these modifiers; nullopt when none.
   // The keypad's arrows, Home, End, PageUp, PageDown, Insert, Delete and

@@ -15,7 +15,9 @@
 
 #include "res/command_texts.h"
 #include "res/morvu_icon.h"
+#include "res/ids.h"
 #include "res/resources.h"
+#include "settings/view_mode.h"
 #include "shell/command_ids.h"
 #include "shell/ui/bar_hosts.h"
 #include "shell/ui/command_dispatch.h"
@@ -23,17 +25,8 @@
 
 namespace {
 
-constexpr int kCmdHelp = 32837;
-constexpr int kCmdToolBar = 32858;
-constexpr int kCmdStatusBar = 32860;
-constexpr int kCmdNothing = 32959;
-constexpr int kCmdFullScreen = 33011;
-
-constexpr int kStrWelcomeTitle = 128;
-constexpr int kStrIdle = 57345;
-constexpr int kStrWelcomeStatus = 62300;
-constexpr int kStrPane1 = 61204;
-constexpr int kStrPane2 = 61205;
+namespace cmd = res::cmd;
+namespace str = res::str;
 
 // The frame's view-mode commands and the mode each switches to.
 struct ModeCommand {
@@ -41,7 +34,11 @@ struct ModeCommand {
   int mode;
 };
 constexpr ModeCommand kModeCommands[] = {
-    {32866, 2}, {32867, 0}, {32873, 3}, {32908, 4}, {32911, 5},
+    {cmd::kBarFolderView, settings::kModeDirectory},
+    {cmd::kBarFreePlacementView, settings::kModeFreePlacement},
+    {cmd::kBarFavouritesView, settings::kModeFavourites},
+    {cmd::kBarNewestView, settings::kModeNewest},
+    {cmd::kBarOldestView, settings::kModeOldest},
 };
 
 // Window placement values (the show states and the restore flag).
@@ -54,7 +51,7 @@ constexpr int kRestoreToMaximized = 2;
 constexpr int kToolWindowWaitMs = 50;
 constexpr int kToolWindowMaxWaits = 60;
 
-wxString Text(int id) { return wxString::FromUTF8(shell::Res().String(id).c_str()); }
+wxString Text(int id) { return wxString::FromUTF8(res::Res().String(id).c_str()); }
 
 // A tool shows pressed when its command's update rule sets a checked state.
 bool IsCheckCommand(int command) {
@@ -106,7 +103,7 @@ CMainFrame::~CMainFrame() {
 
 bool CMainFrame::Create() {
   wxBusyCursor wait;
-  if (!wxFrame::Create(nullptr, wxID_ANY, Text(kStrWelcomeTitle), wxDefaultPosition,
+  if (!wxFrame::Create(nullptr, wxID_ANY, Text(str::kWelcomeTitle), wxDefaultPosition,
                        wxSize(1024, 720)))
     return false;
   m_NormalRect = GetRect();
@@ -122,7 +119,7 @@ bool CMainFrame::Create() {
   if (!ShowMenuBar(true)) return false;
   if (!CreateToolBar128() || !CreateStatusBar3()) return false;
   m_Dispatcher = std::make_unique<shell::ui::CommandDispatcher>(
-      *this, m_Router, shell::ui::KeyTable(shell::Res().Accelerators(128)));
+      *this, m_Router, shell::ui::KeyTable(res::Res().Accelerators(res::accel::kMain)));
   RegisterCommands();
 
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
@@ -135,7 +132,7 @@ bool CMainFrame::Create() {
 
   ShowStatusBar(m_View->m_StatusBar != 0);
   ShowToolBars(m_View->m_ToolBar != 0);
-  m_View->SetStatusText(shell::Res().String(kStrWelcomeStatus));
+  m_View->SetStatusText(res::Res().String(str::kWelcomeStatus));
   m_Created = true;
   return true;
 }
@@ -150,7 +147,7 @@ void CMainFrame::ShowToolWindows() {
     return;
   }
   // The placement tool shows in free placement while no slideshow runs.
-  if (m_PlacementTool != nullptr && m_View != nullptr && m_View->PictureDrawMode == 0 &&
+  if (m_PlacementTool != nullptr && m_View != nullptr && m_View->PictureDrawMode == settings::kModeFreePlacement &&
       !m_View->m_SlideshowRunning) {
     m_PlacementTool->Show();
     m_PlacementTool->PlaceClientAt(m_PlacementTool->m_ptRemembered);
@@ -165,7 +162,7 @@ bool CMainFrame::CreateToolBar128() {
   wxToolBar* bar = wxFrame::CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL | wxNO_BORDER, kToolBarId);
   if (bar == nullptr) return false;
   bar->SetToolBitmapSize(wxSize(kButtonWidth, kButtonHeight));
-  for (int command : shell::Res().Toolbar(128)) {
+  for (int command : res::Res().Toolbar(res::toolbar::kMain)) {
     if (command == 0) {
       bar->AddSeparator();
       continue;
@@ -174,8 +171,8 @@ bool CMainFrame::CreateToolBar128() {
     if (!wx_id) continue;
     bar->AddTool(*wx_id, wxString(), shell::ui::ToolPictogram(command), wxNullBitmap,
                  IsCheckCommand(command) ? wxITEM_CHECK : wxITEM_NORMAL,
-                 wxString::FromUTF8(shell::CommandToolTip(command).c_str()),
-                 wxString::FromUTF8(shell::CommandPrompt(command).c_str()));
+                 wxString::FromUTF8(res::CommandToolTip(command).c_str()),
+                 wxString::FromUTF8(res::CommandPrompt(command).c_str()));
   }
   return bar->Realize();
 }
@@ -185,10 +182,10 @@ bool CMainFrame::CreateStatusBar3() {
   if (bar == nullptr) return false;
   // Panes 1 and 2 are as wide as the texts of their indicator strings.
   const int margin = 12;
-  const int widths[3] = {-1, bar->GetTextExtent(Text(kStrPane1)).x + margin,
-                         bar->GetTextExtent(Text(kStrPane2)).x + margin};
+  const int widths[3] = {-1, bar->GetTextExtent(Text(str::kStatusPane1Width)).x + margin,
+                         bar->GetTextExtent(Text(str::kStatusPane2Width)).x + margin};
   bar->SetStatusWidths(3, widths);
-  bar->SetStatusText(Text(kStrIdle), 0);
+  bar->SetStatusText(Text(str::kIdle), 0);
   return true;
 }
 
@@ -200,7 +197,7 @@ shell::CommandFrameState CMainFrame::FrameState() const {
     s.tool_bar = m_View->m_ToolBar != 0;
     s.status_bar = m_View->m_StatusBar != 0;
   }
-  s.english_ui = shell::Res().IsEnglish();
+  s.english_ui = res::Res().IsEnglish();
   return s;
 }
 
@@ -214,20 +211,20 @@ void CMainFrame::RegisterCommands() {
   auto reg = [&](int id, shell::CommandHandler h) {
     m_Router.Register(RouteLevel::kFrame, id, std::move(h), rule(id));
   };
-  // 32858 is the view's command; the frame gives its check mark.
-  m_Router.Register(RouteLevel::kFrame, kCmdToolBar, {}, rule(kCmdToolBar));
-  reg(kCmdStatusBar, [this] {
+  // The tool-bar toggle is the view's command; the frame gives its check mark.
+  m_Router.Register(RouteLevel::kFrame, cmd::kToolBar, {}, rule(cmd::kToolBar));
+  reg(cmd::kStatusBar, [this] {
     m_View->m_StatusBar = m_View->m_StatusBar ? 0 : 1;
     ShowStatusBar(m_View->m_StatusBar != 0);
   });
   for (const ModeCommand& mc : kModeCommands)
     reg(mc.command, [this, mode = mc.mode] { m_View->SwitchViewMode(mode); });
-  reg(kCmdHelp, [] {
+  reg(cmd::kHelp, [] {
     // Relative to the current folder, as the help file has always been found.
     wxLaunchDefaultApplication("Morvu.chm");
   });
-  m_Router.Register(RouteLevel::kFrame, kCmdNothing, [] {}, [](shell::CommandUi&) {});
-  reg(kCmdFullScreen, [] {});
+  m_Router.Register(RouteLevel::kFrame, cmd::kTitleBar, [] {}, [](shell::CommandUi&) {});
+  reg(cmd::kFullScreen, [] {});
   m_Router.Register(RouteLevel::kFrame, shell::kCmdAppExit, [this] { Close(); });
 }
 
@@ -251,7 +248,7 @@ void CMainFrame::ShowToolBars(bool show) {
 bool CMainFrame::ShowMenuBar(bool show) {
   wxMenuBar* old = GetMenuBar();
   if (show) {
-    wxMenuBar* bar = shell::ui::BuildMenuBar(128);
+    wxMenuBar* bar = shell::ui::BuildMenuBar(res::menu::kMain);
     if (bar == nullptr) return false;
     SetMenuBar(bar);
   } else {
@@ -362,7 +359,7 @@ void CMainFrame::OnActivate(wxActivateEvent& event) {
 void CMainFrame::OnMenuClose(wxMenuEvent& event) {
   event.Skip();
   // Once the menu has gone the message pane shows the idle text.
-  CallAfter([this] { SetStatusText(shell::Res().String(kStrIdle), 0); });
+  CallAfter([this] { SetStatusText(res::Res().String(str::kIdle), 0); });
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {

@@ -19,27 +19,27 @@ bool ToolkitShowsKey(const std::string& key) {
 }
 
 wxString MenuItemLabel(const std::string& text) {
-  const MenuTextParts parts = SplitMenuText(text);
+  const res::MenuTextParts parts = res::SplitMenuText(text);
   std::string label = parts.label;
-  const std::string key = NormalizeKeyName(parts.key);
+  const std::string key = res::NormalizeKeyName(parts.key);
   if (ToolkitShowsKey(key)) label += "\t" + key;
   return wxString::FromUTF8(label.c_str());
 }
 
-wxMenu* BuildMenu(const std::vector<MenuNode>& items) {
+wxMenu* BuildMenu(const std::vector<res::MenuNode>& items) {
   auto* menu = new wxMenu;
-  for (const MenuNode& node : items) {
+  for (const res::MenuNode& node : items) {
     switch (node.kind) {
-      case MenuNode::kSeparator:
+      case res::MenuNode::kSeparator:
         menu->AppendSeparator();
         break;
-      case MenuNode::kPopup:
+      case res::MenuNode::kPopup:
         menu->AppendSubMenu(BuildMenu(node.children), MenuItemLabel(node.text));
         break;
-      case MenuNode::kCommand: {
+      case res::MenuNode::kCommand: {
         const std::optional<int> wx_id = ToWxId(node.command);
         if (!wx_id) break;  // a command the mapping has no id for cannot be shown
-        const wxString help = wxString::FromUTF8(CommandPrompt(node.command).c_str());
+        const wxString help = wxString::FromUTF8(res::CommandPrompt(node.command).c_str());
         menu->Append(*wx_id, MenuItemLabel(node.text), help,
                      node.check ? wxITEM_CHECK : wxITEM_NORMAL);
         break;
@@ -49,32 +49,32 @@ wxMenu* BuildMenu(const std::vector<MenuNode>& items) {
   return menu;
 }
 
-wxMenuBar* BuildMenuBar(const std::vector<MenuNode>& top) {
+wxMenuBar* BuildMenuBar(const std::vector<res::MenuNode>& top) {
   auto* bar = new wxMenuBar;
-  for (const MenuNode& node : top) {
-    if (node.kind != MenuNode::kPopup) continue;
+  for (const res::MenuNode& node : top) {
+    if (node.kind != res::MenuNode::kPopup) continue;
     bar->Append(BuildMenu(node.children), MenuItemLabel(node.text));
   }
   return bar;
 }
 
-wxMenuBar* BuildMenuBar(int menu_id) { return BuildMenuBar(Res().Menu(menu_id)); }
+wxMenuBar* BuildMenuBar(int menu_id) { return BuildMenuBar(res::Res().Menu(menu_id)); }
 
 wxMenu* BuildPopupMenu(int menu_id, std::size_t position) {
-  const std::vector<MenuNode>& top = Res().Menu(menu_id);
-  if (position >= top.size() || top[position].kind != MenuNode::kPopup) return nullptr;
+  const std::vector<res::MenuNode>& top = res::Res().Menu(menu_id);
+  if (position >= top.size() || top[position].kind != res::MenuNode::kPopup) return nullptr;
   return BuildMenu(top[position].children);
 }
 
 std::vector<int> CheckItemCommands(int menu_id) {
   std::vector<int> ids;
-  std::function<void(const std::vector<MenuNode>&)> walk = [&](const std::vector<MenuNode>& items) {
-    for (const MenuNode& node : items) {
-      if (node.kind == MenuNode::kCommand && node.check) ids.push_back(node.command);
+  std::function<void(const std::vector<res::MenuNode>&)> walk = [&](const std::vector<res::MenuNode>& items) {
+    for (const res::MenuNode& node : items) {
+      if (node.kind == res::MenuNode::kCommand && node.check) ids.push_back(node.command);
       walk(node.children);
     }
   };
-  walk(Res().Menu(menu_id));
+  walk(res::Res().Menu(menu_id));
   std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
   return ids;

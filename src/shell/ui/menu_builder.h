@@ -25,11 +25,11 @@ wxString MenuItemLabel(const std::string& text);
 bool ToolkitShowsKey(const std::string& key);
 
 // The items of a pop-up as a menu; the caller owns it.
-wxMenu* BuildMenu(const std::vector<MenuNode>& items);
+wxMenu* BuildMenu(const std::vector<res::MenuNode>& items);
 
 // A menu bar of the top-level pop-ups (other top-level entries are left
 // out); the caller owns it (or hands it to a frame).
-wxMenuBar* BuildMenuBar(const std::vector<MenuNode>& top);
+wxMenuBar* BuildMenuBar(const std::vector<res::MenuNode>& top);
 // The menu bar of menu resource `menu_id` (128 for the frame).
 wxMenuBar* BuildMenuBar(int menu_id);
 

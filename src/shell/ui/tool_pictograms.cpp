@@ -9,9 +9,13 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include "res/ids.h"
+
 namespace shell::ui {
 
 namespace {
+
+namespace cmd = res::cmd;
 
 // Pictograms drawn into the 24 x 40 button, centred on (12, 20).
 void DrawPictogram(wxGCDC& dc, int command) {
@@ -36,20 +40,20 @@ void DrawPictogram(wxGCDC& dc, int command) {
     dc.SetPen(wxPen(ink, 2));
   };
   switch (command) {
-    case 32814:  // back
+    case cmd::kBarBack:
       tri({{17, 12}, {17, 28}, {6, 20}}, ink);
       break;
-    case 32820:  // ahead
+    case cmd::kBarNext:
       tri({{7, 12}, {7, 28}, {18, 20}}, ink);
       break;
-    case 32902:  // slideshow start / pause
+    case cmd::kBarSlideshow:
       dc.DrawRectangle(3, 12, 18, 16);
       tri({{9, 15}, {9, 25}, {16, 20}}, accent);
       break;
-    case 32985:    // rotate anticlockwise
-    case 32986: {  // rotate clockwise
+    case cmd::kBarRotateCounterclockwiseSave:
+    case cmd::kBarRotateClockwiseSave: {
       // A circle broken at the top with the arrow head at its side.
-      const bool cw = command == 32986;
+      const bool cw = command == cmd::kBarRotateClockwiseSave;
       if (cw) {
         dc.DrawEllipticArc(5, 13, 14, 14, 60, 360);
         tri({{15, 19}, {23, 19}, {19, 25}}, accent);
@@ -59,7 +63,7 @@ void DrawPictogram(wxGCDC& dc, int command) {
       }
       break;
     }
-    case 32861:  // folder tree pane
+    case cmd::kFolderTreePane:
       dc.DrawRectangle(3, 11, 18, 18);
       dc.SetPen(wxPen(accent, 2));
       dc.DrawLine(6, 15, 6, 26);
@@ -68,14 +72,14 @@ void DrawPictogram(wxGCDC& dc, int command) {
       dc.SetPen(wxPen(ink, 1));
       dc.DrawLine(12, 11, 12, 29);
       break;
-    case 32916:  // keyword pane
+    case cmd::kKeywordPane:
       dc.DrawRectangle(3, 11, 18, 18);
       dc.SetPen(wxPen(ink, 1));
       dc.DrawLine(13, 11, 13, 29);
       dc.SetPen(wxPen(accent, 2));
       for (int y = 15; y <= 25; y += 5) dc.DrawLine(15, y, 19, y);
       break;
-    case 32867:  // free placement: pictures along the time axis
+    case cmd::kBarFreePlacementView:
       dc.SetPen(wxPen(ink, 1));
       dc.DrawLine(2, 27, 22, 27);
       dc.SetBrush(wxBrush(wxColour(150, 170, 200)));
@@ -83,17 +87,17 @@ void DrawPictogram(wxGCDC& dc, int command) {
       dc.DrawRectangle(9, 13, 5, 5);
       dc.DrawRectangle(15, 17, 5, 5);
       break;
-    case 32866: {  // folder view
+    case cmd::kBarFolderView: {
       dc.SetBrush(wxBrush(wxColour(230, 190, 90)));
       dc.SetPen(wxPen(ink, 1));
       const wxPoint folder[] = {{3, 14}, {9, 14}, {11, 16}, {21, 16}, {21, 27}, {3, 27}};
       dc.DrawPolygon(6, folder);
       break;
     }
-    case 32908:  // newest first
-    case 32911: {  // oldest first
+    case cmd::kBarNewestView:
+    case cmd::kBarOldestView: {
       grid(2, 13);
-      const bool down = command == 32908;
+      const bool down = command == cmd::kBarNewestView;
       dc.SetPen(wxPen(accent, 2));
       dc.DrawLine(19, 12, 19, 28);
       if (down)
@@ -102,7 +106,7 @@ void DrawPictogram(wxGCDC& dc, int command) {
         tri({{15, 16}, {23, 16}, {19, 11}}, accent);
       break;
     }
-    case 32966:  // colour similarity
+    case cmd::kBarColourSimilarView:
       dc.SetPen(wxPen(ink, 1));
       dc.SetBrush(wxBrush(wxColour(220, 60, 60)));
       dc.DrawCircle(8, 16, 5);
@@ -111,12 +115,12 @@ void DrawPictogram(wxGCDC& dc, int command) {
       dc.SetBrush(wxBrush(wxColour(60, 100, 220)));
       dc.DrawCircle(12, 24, 5);
       break;
-    case 32917:  // search
+    case cmd::kBarSearchView:
       dc.DrawCircle(10, 18, 6);
       dc.SetPen(wxPen(ink, 3));
       dc.DrawLine(14, 22, 20, 28);
       break;
-    case 32953:  // details
+    case cmd::kDetailReport:
       dc.SetPen(wxPen(ink, 1));
       dc.SetBrush(wxBrush(*wxWHITE));
       dc.DrawRectangle(5, 11, 14, 18);

@@ -21,8 +21,10 @@
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "platform/ui/message_pump.h"
+#include "res/ids.h"
 #include "res/message_texts.h"
 #include "res/resources.h"
+#include "settings/view_mode.h"
 #include "shell/settings_report.h"
 #include "tools/file_utils.h"
 
@@ -30,32 +32,11 @@ CPictureView* g_pView = nullptr;
 
 namespace {
 
-constexpr int kCmdImport = 32772;
-constexpr int kCmdReadMe = 32838;
-constexpr int kCmdReloadThumbnails = 32950;
-constexpr int kCmdHomePage = 32839;
-constexpr int kCmdToolBar = 32858;
-constexpr int kCmdFlush = 32933;
-constexpr int kCmdDetailReport = 32953;
-constexpr int kCmdXmlImport = 33014;
-constexpr int kCmdXmlExport = 33015;
-
-constexpr int kMsgLastOpSeconds = 62053;
-constexpr int kStrIdle = 57345;
-constexpr int kMsgCannotCreateDb = 62082;
-constexpr int kMsgCannotConnectDb = 62083;
+namespace cmd = res::cmd;
 
 // The product pages (the Japanese and the English one).
 constexpr char kHomePageJa[] = "https://morvu.example.org/ja/";
 constexpr char kHomePageEn[] = "https://morvu.example.org/en/";
-
-// The mode names of the status bar's pane 1, by view mode; 0 for a mode
-// without a name (a stored mode out of range).
-int ModeNameId(int mode) {
-  static constexpr int kIds[] = {62010, 62011, 62012, 62013, 62014, 62015, 62017, 62016, 62277};
-  if (mode < 0 || mode >= static_cast<int>(std::size(kIds))) return 0;
-  return kIds[mode];
-}
 
 class ViewDropTarget : public wxFileDropTarget {
  public:
@@ -96,7 +77,7 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
   }
   m_Created = true;
   wxBusyCursor wait;
-  m_EnglishUI = shell::Res().IsEnglish() ? 1 : 0;
+  m_EnglishUI = res::Res().IsEnglish() ? 1 : 0;
 
   const std::string folder = platform::ProgramFolder();
   m_PlaylistFolder = folder + "morvu_playlist/";
@@ -120,11 +101,11 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
   bool ok = true;
   m_Db.SetFolder(folder);
   if (!m_Db.CreateFiles()) {
-    platform::ShowMessage(shell::Msg(kMsgCannotCreateDb), platform::MsgIcon::kError);
+    platform::ShowMessage(res::Msg(res::msg::kCannotCreateCatalogue), platform::MsgIcon::kError);
     ok = false;
   }
   if (!m_Db.Connect()) {
-    platform::ShowMessage(shell::Msg(kMsgCannotConnectDb), platform::MsgIcon::kError);
+    platform::ShowMessage(res::Msg(res::msg::kCannotConnectCatalogue), platform::MsgIcon::kError);
     ok = false;
   }
 
@@ -158,31 +139,31 @@ void CPictureView::RegisterCommands() {
   auto reg = [&](int id, shell::CommandHandler h) {
     r.Register(RouteLevel::kView, id, std::move(h), rule(id));
   };
-  reg(kCmdImport, [this] { OnImport(false); });
-  reg(kCmdReloadThumbnails, [this] {
+  reg(cmd::kImport, [this] { OnImport(false); });
+  reg(cmd::kReloadThumbnails, [this] {
     m_ImportEntry.ReloadThumbnails();
     AfterImport();
   });
-  reg(kCmdFlush, [this] {
+  reg(cmd::kFlush, [this] {
     wxBusyCursor wait;
     m_Db.Flush();
     Refresh(false);
   });
-  reg(kCmdDetailReport, [this] {
+  reg(cmd::kDetailReport, [this] {
     m_DETAIL_REPORT = m_DETAIL_REPORT ? 0 : 1;
     Refresh(false);
   });
-  reg(kCmdXmlImport, [] {});
-  reg(kCmdXmlExport, [] {});
-  reg(kCmdReadMe, [this] {
+  reg(cmd::kXmlImport, [] {});
+  reg(cmd::kXmlExport, [] {});
+  reg(cmd::kReadMe, [this] {
     // A failed launch is not reported.
     wxLaunchDefaultApplication(wxString::FromUTF8(m_EnglishUI ? "ReadMe_en.txt" : "ReadMe.txt"));
   });
-  reg(kCmdHomePage, [this] {
+  reg(cmd::kHomePage, [this] {
     wxLaunchDefaultBrowser(wxString::FromUTF8(m_EnglishUI ? kHomePageEn : kHomePageJa));
   });
   // The check mark of 32858 is the frame's rule; the command is the view's.
-  r.Register(RouteLevel::kView, kCmdToolBar, [this] {
+  r.Register(RouteLevel::kView, cmd::kToolBar, [this] {
     m_ToolBar = m_ToolBar ? 0 : 1;
     if (m_Host != nullptr) m_Host->ShowToolBars(m_ToolBar != 0);
   });
@@ -324,8 +305,10 @@ void CPictureView::SetStatusText(const std::string& text) {
   if (!m_CreationDone || m_Host == nullptr) return;
   m_Host->SetStatusPane(text, 0);
   std::string mode_name;
-  if (const int id = ModeNameId(PictureDrawMode)) mode_name = shell::Msg(id);
-  if ((PictureDrawMode == 6 || PictureDrawMode == 8) && m_ShownCount != 0 &&
+  if (const settings::ViewModeInfo* mode = settings::FindViewMode(PictureDrawMode))
+    mode_name = res::Msg(mode->name_id);
+  if ((PictureDrawMode == settings::kModeSearch || PictureDrawMode == settings::kModePlaylist) &&
+      m_ShownCount != 0 &&
       m_ShownCount != m_Db.GetRecordCount())
     mode_name += platform::Format("(%d)", m_ShownCount);
   m_Host->SetStatusPane(mode_name, 1);
@@ -334,8 +317,8 @@ void CPictureView::SetStatusText(const std::string& text) {
 
 void CPictureView::UpdateStatusLine() {
   std::string text;
-  if (m_LastOpSeconds > 0) text = shell::FormatMsg(kMsgLastOpSeconds, m_LastOpSeconds);
-  SetStatusText(text + shell::Res().String(kStrIdle));
+  if (m_LastOpSeconds > 0) text = res::FormatMsg(res::msg::kLastOpSeconds, m_LastOpSeconds);
+  SetStatusText(text + res::Res().String(res::str::kIdle));
 }
 
 void CPictureView::UpdateCountStatus() {

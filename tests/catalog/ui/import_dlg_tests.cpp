@@ -28,6 +28,7 @@
 #include "platform/temp_folder.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/wx_test_app.h"
+#include "res/ids.h"
 #include "res/message_texts.h"
 #include "res/resources.h"
 #include "settings/view_settings.h"
@@ -85,7 +86,7 @@ class ImportDialog130 : public ::testing::Test {
   void SetUp() override {
     REQUIRE_WX_APP();
     platform::ui::InstallMessagePump();
-    shell::LoadMessageStrings();
+    res::LoadMessageStrings();
     db_.SetFolder(catalogue_.path());
     ASSERT_TRUE(db_.CreateFiles());
     ASSERT_TRUE(db_.Connect());
@@ -113,14 +114,14 @@ class ImportDialog130 : public ::testing::Test {
 
 TEST_F(ImportDialog130, HasItsControlsWithTheirTexts) {
   CImportDlg dlg(nullptr);
-  EXPECT_EQ(dlg.GetTitle().utf8_string(), shell::Res().DialogText(130, 0));
+  EXPECT_EQ(dlg.GetTitle().utf8_string(), res::Res().DialogText(130, 0));
   const std::vector<int> labelled = {kImportBrowse,     kImportStart,      kImportAbort,
                                      kImportCancel,     kImportNextAutorun, kImportPhase1Text,
                                      kImportPhase2Text, kImportPhase3Text,  kImportFileText};
   for (int id : labelled) {
     SCOPED_TRACE(id);
-    EXPECT_FALSE(shell::Res().DialogText(130, id).empty());
-    EXPECT_EQ(Label(&dlg, id), shell::Res().DialogText(130, id));
+    EXPECT_FALSE(res::Res().DialogText(130, id).empty());
+    EXPECT_EQ(Label(&dlg, id), res::Res().DialogText(130, id));
   }
   for (int id : {kImportPhase1Bar, kImportPhase2Bar, kImportPhase3Bar}) {
     SCOPED_TRACE(id);
@@ -131,8 +132,8 @@ TEST_F(ImportDialog130, HasItsControlsWithTheirTexts) {
   EXPECT_NE(dynamic_cast<wxStaticBitmap*>(dlg.FindWindow(kImportPreview)), nullptr);
   EXPECT_FALSE(Enabled(&dlg, kImportAbort));
   EXPECT_TRUE(Enabled(&dlg, kImportStart));
-  EXPECT_EQ(shell::Res().DialogListItems(130, CImportDlg::kNotes).size(), 4u);
-  EXPECT_EQ(shell::Res().DialogListItems(130, CImportDlg::kPhaseCaptions).size(), 3u);
+  EXPECT_EQ(res::Res().DialogListItems(130, CImportDlg::kNotes).size(), 4u);
+  EXPECT_EQ(res::Res().DialogListItems(130, CImportDlg::kPhaseCaptions).size(), 3u);
 }
 
 TEST_F(ImportDialog130, StartImportsTheFolderAndClosesWithOk) {
@@ -161,7 +162,7 @@ TEST_F(ImportDialog130, StartImportsTheFolderAndClosesWithOk) {
   EXPECT_EQ(EditText(&dlg, kImportFolders), Pic("top/"));
   EXPECT_EQ(dlg.m_Folders, Pic("top/"));
   EXPECT_EQ(dlg.m_NextAutorun, 1);
-  EXPECT_EQ(Label(&dlg, kImportPhase2Text), shell::FormatMsg(62092, 8, 0, 0));
+  EXPECT_EQ(Label(&dlg, kImportPhase2Text), res::FormatMsg(62092, 8, 0, 0));
   EXPECT_EQ(dynamic_cast<wxGauge*>(dlg.FindWindow(kImportPhase3Bar))->GetValue(), 100);
   EXPECT_EQ(dynamic_cast<wxGauge*>(dlg.FindWindow(kImportPhase1Bar))->GetValue(), 0);
 }
@@ -232,7 +233,7 @@ TEST_F(ImportDialog130, BrowseReplacesTheFolderTextWithTheChosenFolder) {
     Press(&dlg, kImportBrowse);
     ASSERT_EQ(responder.file_requests.size(), 1u);
     EXPECT_EQ(responder.file_requests[0].kind, platform::FileDialogKind::kFolder);
-    EXPECT_EQ(responder.file_requests[0].title, shell::Msg(kMsgBrowseImportFolder));
+    EXPECT_EQ(responder.file_requests[0].title, res::Msg(res::msg::kBrowseImportFolder));
     EXPECT_EQ(responder.file_requests[0].initial_folder, "/old/a/,/old/b/");
     EXPECT_EQ(EditText(&dlg, kImportFolders), c.text_after);
   }
@@ -292,7 +293,7 @@ class WhenModal : public wxTimer {
 // waits for the user to close it (Cancel, labelled Close), hidden or not.
 TEST_F(ImportDialog130, ARunThatCouldNotReadSomethingWaitsToBeClosed) {
   WriteBytes(Pic("top/damaged.jpg"), Bytes{0xFF, 0xD8, 0xFF, 0xDB, 0, 4, 1, 2});
-  const std::string close = shell::Res().DialogText(130, CImportDlg::kImportCloseLabel);
+  const std::string close = res::Res().DialogText(130, CImportDlg::kImportCloseLabel);
   ASSERT_FALSE(close.empty());
   struct Seen {
     std::string phase3, cancel_label;
@@ -310,7 +311,7 @@ TEST_F(ImportDialog130, ARunThatCouldNotReadSomethingWaitsToBeClosed) {
     Seen seen;
     WhenModal when(dlg, [&] { look(dlg, seen); });
     EXPECT_EQ(dlg.RunPaths(job_, {Pic("top")}), wxID_OK);
-    EXPECT_EQ(seen.phase3, shell::FormatMsg(62290, 1, 0));
+    EXPECT_EQ(seen.phase3, res::FormatMsg(62290, 1, 0));
     EXPECT_EQ(seen.cancel_label, close);
     EXPECT_TRUE(seen.cancel_enabled);
     EXPECT_FALSE(seen.abort_enabled);
@@ -329,7 +330,7 @@ TEST_F(ImportDialog130, ARunThatCouldNotReadSomethingWaitsToBeClosed) {
       look(dlg, seen);
     });
     EXPECT_EQ(dlg.RunFolders(job, false), wxID_OK);
-    EXPECT_EQ(seen.phase3, shell::FormatMsg(62290, 1, 0));
+    EXPECT_EQ(seen.phase3, res::FormatMsg(62290, 1, 0));
     EXPECT_EQ(seen.cancel_label, close);
     EXPECT_EQ(job.m_Result.m_Failed, 1);
   }
@@ -373,7 +374,7 @@ TEST_F(ImportDialog130, ImportAtStartRunsInTheDialogAndSavesItsTexts) {
   EXPECT_EQ(settings_.m_NEXT_AUTORUN, 1);
   EXPECT_EQ(host.saves, 1);
   EXPECT_GT(host.camera.m_CenterX, 0.0);
-  EXPECT_NE(std::find(statuses.begin(), statuses.end(), shell::Msg(62091)), statuses.end());
+  EXPECT_NE(std::find(statuses.begin(), statuses.end(), res::Msg(62091)), statuses.end());
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ using dialog_test::Enabled;
 using dialog_test::Label;
 
 wxString Res(int dialog, int control) {
-  return wxString::FromUTF8(shell::Res().DialogText(dialog, control));
+  return wxString::FromUTF8(res::Res().DialogText(dialog, control));
 }
 
 class ToolDialogs : public tooltest::ToolCatalog {
@@ -54,7 +54,7 @@ TEST_F(ToolDialogs, CompactionDialogShowsItsControlsWithTheirTexts) {
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->GetValue());
   }
-  EXPECT_EQ(shell::Res().DialogListItems(145, CCompactionDlg::kUnnamedStatics).size(), 1u);
+  EXPECT_EQ(res::Res().DialogListItems(145, CCompactionDlg::kUnnamedStatics).size(), 1u);
 }
 
 TEST_F(ToolDialogs, CompactionRunRelinksDropsAndEndsWithOnlyCloseEnabled) {
@@ -75,7 +75,7 @@ TEST_F(ToolDialogs, CompactionRunRelinksDropsAndEndsWithOnlyCloseEnabled) {
   EXPECT_TRUE(dlg.m_DropLostFiles);
   EXPECT_FALSE(dlg.m_RebuildColours);
   EXPECT_TRUE(responder.messages.empty()) << responder.messages[0].text;
-  EXPECT_EQ(Label(&dlg, CCompactionDlg::kIdPhase), shell::Msg(62203));
+  EXPECT_EQ(Label(&dlg, CCompactionDlg::kIdPhase), res::Msg(62203));
   EXPECT_TRUE(Enabled(&dlg, CCompactionDlg::kIdClose));
   for (int id : {CCompactionDlg::kIdRun, CCompactionDlg::kIdDropLostFiles,
                  CCompactionDlg::kIdRebuildColours}) {
@@ -89,7 +89,7 @@ TEST_F(ToolDialogs, CompactionRunRelinksDropsAndEndsWithOnlyCloseEnabled) {
   // The final text: three records handled (after the relink), one dropped, sizes.
   const std::int64_t new_size = tooltest::SizeOf(DataPath());
   EXPECT_EQ(Label(&dlg, CCompactionDlg::kIdProgressText),
-            shell::FormatMsg(62189, 3, 3, 100.0, 1, static_cast<int>(old_size),
+            res::FormatMsg(62189, 3, 3, 100.0, 1, static_cast<int>(old_size),
                              static_cast<int>(new_size), static_cast<int>(old_size - new_size)));
   EXPECT_EQ(dynamic_cast<wxGauge*>(dlg.FindWindow(CCompactionDlg::kIdProgress))->GetValue(), 100);
   EXPECT_EQ(Reopened(), tooltest::Snapshot(db_));
@@ -135,7 +135,7 @@ TEST_F(ToolDialogs, LostFileDialogShowsItsControlsWithTheirTexts) {
     EXPECT_EQ(dlg.FindWindow(id)->GetLabel(), Res(177, id));
   }
   EXPECT_NE(dynamic_cast<wxGauge*>(dlg.FindWindow(CLostFileDlg::kIdProgress)), nullptr);
-  EXPECT_EQ(shell::Res().DialogListItems(177, CLostFileDlg::kUnnamedStatics).size(), 2u);
+  EXPECT_EQ(res::Res().DialogListItems(177, CLostFileDlg::kUnnamedStatics).size(), 2u);
 }
 
 TEST_F(ToolDialogs, LostFileDialogRunsByItselfAndCloses) {
@@ -148,7 +148,7 @@ TEST_F(ToolDialogs, LostFileDialogRunsByItselfAndCloses) {
   EXPECT_EQ(dlg.LastResult().m_Relinked, 1);
   EXPECT_EQ(db_.GetRecordCount(), 1);
   EXPECT_TRUE(responder.messages.empty());
-  EXPECT_EQ(Label(&dlg, CLostFileDlg::kIdStatus), shell::FormatMsg(62265, 1, 1));
+  EXPECT_EQ(Label(&dlg, CLostFileDlg::kIdStatus), res::FormatMsg(62265, 1, 1));
 }
 
 TEST_F(ToolDialogs, LostFileDialogWithNothingLostLeavesOnlyCloseEnabled) {
@@ -158,10 +158,10 @@ TEST_F(ToolDialogs, LostFileDialogWithNothingLostLeavesOnlyCloseEnabled) {
   dlg.Show();
   Press(&dlg, CLostFileDlg::kIdRun);
   ASSERT_EQ(responder.messages.size(), 1u);
-  EXPECT_EQ(responder.messages[0].text, shell::Msg(62262));
+  EXPECT_EQ(responder.messages[0].text, res::Msg(62262));
   EXPECT_TRUE(Enabled(&dlg, CLostFileDlg::kIdClose));
   EXPECT_FALSE(Enabled(&dlg, CLostFileDlg::kIdRun));
-  EXPECT_EQ(Label(&dlg, CLostFileDlg::kIdStatus), shell::FormatMsg(62261, 0, ""));
+  EXPECT_EQ(Label(&dlg, CLostFileDlg::kIdStatus), res::FormatMsg(62261, 0, ""));
 }
 
 TEST_F(ToolDialogs, LostFileDialogWithoutACatalogueSaysSo) {
@@ -170,7 +170,7 @@ TEST_F(ToolDialogs, LostFileDialogWithoutACatalogueSaysSo) {
   dlg.Show();
   Press(&dlg, CLostFileDlg::kIdRun);
   ASSERT_EQ(responder.messages.size(), 1u);
-  EXPECT_EQ(responder.messages[0].text, shell::Msg(62258));
+  EXPECT_EQ(responder.messages[0].text, res::Msg(62258));
 }
 
 }  // namespace

@@ -246,14 +246,14 @@ TEST_F(ProgramStart, ImportsTheCommandLineAndKeepsTheCatalogueAcrossStarts) {
 TEST_F(ProgramStart, MenusAreJapaneseOrEnglishByTheModuleBesideTheProgram) {
   auto expected_labels = [] {
     std::string labels;
-    for (const shell::MenuNode& node : shell::Res().Menu(128)) {
-      if (node.kind != shell::MenuNode::kPopup) continue;
+    for (const res::MenuNode& node : res::Res().Menu(128)) {
+      if (node.kind != res::MenuNode::kPopup) continue;
       if (!labels.empty()) labels += '|';
       labels += shell::ui::MenuItemLabel(node.text).utf8_string();
     }
     return labels;
   };
-  shell::ResetResourcesForTest();
+  res::ResetResourcesForTest();
   const std::string japanese = expected_labels();
   ASSERT_FALSE(japanese.empty());
 
@@ -262,9 +262,9 @@ TEST_F(ProgramStart, MenusAreJapaneseOrEnglishByTheModuleBesideTheProgram) {
   CloseControlled(pid);
 
   AddEnglishModule();
-  ASSERT_TRUE(shell::LoadResourceModule(prog_.path()));
+  ASSERT_TRUE(res::LoadResourceModule(prog_.path()));
   const std::string english = expected_labels();
-  shell::ResetResourcesForTest();
+  res::ResetResourcesForTest();
   ASSERT_NE(english, japanese);
   pid = StartControlled();
   EXPECT_EQ(Ask("MENUS"), english);

@@ -35,8 +35,8 @@ namespace shell::ui {
 namespace {
 
 TEST(KeyTable, EveryKeyOfTable128FindsItsCommand) {
-  ResetResourcesForTest();
-  const KeyTable keys(Res().Accelerators(128));
+  res::ResetResourcesForTest();
+  const KeyTable keys(res::Res().Accelerators(128));
   struct Case {
     int code;
     bool ctrl, shift, alt;
@@ -101,13 +101,13 @@ class DispatchFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HaveDisplay() || !WxTestAppReady()) return;
-    ResetResourcesForTest();
+    res::ResetResourcesForTest();
     frame_ = new wxFrame(nullptr, wxID_ANY, "dispatch");
     frame_->CreateStatusBar(3);
     frame_->SetMenuBar(BuildMenuBar(128));
     text_ = new wxTextCtrl(frame_, wxID_ANY);
     dispatcher_ = std::make_unique<CommandDispatcher>(*frame_, router_,
-                                                      KeyTable(Res().Accelerators(128)));
+                                                      KeyTable(res::Res().Accelerators(128)));
     // The view's commands with their rules, over a view state the test sets.
     for (int id : {32852, 32851, 32862, 32880, 32979, 32980, 32775, 32772}) {
       router_.Register(RouteLevel::kView, id, [this, id] { ++ran_[id]; },
@@ -121,7 +121,7 @@ class DispatchFixture : public ::testing::Test {
     if (frame_) frame_->Destroy();
     frame_ = nullptr;
     if (wxTheApp) wxTheApp->ProcessPendingEvents();
-    ResetResourcesForTest();
+    res::ResetResourcesForTest();
   }
 
   // Sends a key through the frame's char hook; true when it was consumed.
@@ -286,7 +286,7 @@ TEST_F(DispatchFixture, HighlightingAMenuItemShowsItsPrompt) {
   ev.SetEventObject(frame_);
   frame_->GetEventHandler()->ProcessEvent(ev);
   EXPECT_EQ(frame_->GetStatusBar()->GetStatusText(0).utf8_string(), "画像を取り込みます");
-  EXPECT_EQ(CommandPrompt(32772), "画像を取り込みます");
+  EXPECT_EQ(res::CommandPrompt(32772), "画像を取り込みます");
 
   // An item of a pop-up menu that the menu bar does not hold.
   std::unique_ptr<wxMenu> popup(BuildPopupMenu(158, 0));

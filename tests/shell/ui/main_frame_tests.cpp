@@ -96,8 +96,8 @@ class MainFrameTest : public ::testing::Test {
     }
     platform::SetProgramFolderForTest(prog_.path());
     platform::ui::InstallMessagePump();
-    shell::ResetResourcesForTest();
-    shell::LoadMessageStrings();
+    res::ResetResourcesForTest();
+    res::LoadMessageStrings();
     pics_.Write("a.bmp", SmallBmp(1));
     pics_.Write("b.bmp", SmallBmp(2));
     ready_ = true;
@@ -109,8 +109,8 @@ class MainFrameTest : public ::testing::Test {
       Pump();
     }
     if (ready_) {
-      shell::ResetResourcesForTest();
-      shell::LoadMessageStrings();
+      res::ResetResourcesForTest();
+      res::LoadMessageStrings();
       platform::Profile().Open(std::string());
       platform::SetProgramFolderForTest(std::string());
     }
@@ -155,16 +155,16 @@ class MainFrameTest : public ::testing::Test {
 
 TEST_F(MainFrameTest, HasTheMenusTheToolBarAndThreeStatusPanes) {
   CreateFrame();
-  EXPECT_EQ(frame_->GetTitle().utf8_string(), shell::Res().String(128));
+  EXPECT_EQ(frame_->GetTitle().utf8_string(), res::Res().String(128));
   int popups = 0;
-  for (const shell::MenuNode& n : shell::Res().Menu(128)) popups += n.kind == shell::MenuNode::kPopup;
+  for (const res::MenuNode& n : res::Res().Menu(128)) popups += n.kind == res::MenuNode::kPopup;
   ASSERT_NE(frame_->GetMenuBar(), nullptr);
   EXPECT_EQ(static_cast<int>(frame_->GetMenuBar()->GetMenuCount()), popups);
 
   // The tool bar follows resource 128, separators included.
   wxToolBar* bar = frame_->GetToolBar();
   ASSERT_NE(bar, nullptr);
-  const std::vector<int>& order = shell::Res().Toolbar(128);
+  const std::vector<int>& order = res::Res().Toolbar(128);
   ASSERT_EQ(static_cast<size_t>(bar->GetToolsCount()), order.size());
   for (size_t i = 0; i < order.size(); ++i) {
     SCOPED_TRACE(order[i]);
@@ -181,9 +181,9 @@ TEST_F(MainFrameTest, HasTheMenusTheToolBarAndThreeStatusPanes) {
   wxStatusBar* status = frame_->GetStatusBar();
   ASSERT_NE(status, nullptr);
   ASSERT_EQ(status->GetFieldsCount(), 3);
-  EXPECT_EQ(status->GetStatusText(0).utf8_string(), shell::Res().String(62300));
-  EXPECT_FALSE(shell::Res().String(62300).empty());
-  EXPECT_EQ(status->GetStatusText(1).utf8_string(), shell::Msg(62010));
+  EXPECT_EQ(status->GetStatusText(0).utf8_string(), res::Res().String(62300));
+  EXPECT_FALSE(res::Res().String(62300).empty());
+  EXPECT_EQ(status->GetStatusText(1).utf8_string(), res::Msg(62010));
   EXPECT_EQ(status->GetStatusText(2).utf8_string(), "0/0");
   frame_->SetStatusText(std::string("pane two"), 2);
   frame_->SetStatusText(std::string("no such pane"), 3);
@@ -193,7 +193,7 @@ TEST_F(MainFrameTest, HasTheMenusTheToolBarAndThreeStatusPanes) {
   wxMenuEvent closed(wxEVT_MENU_CLOSE, 0, frame_->GetMenuBar()->GetMenu(0));
   frame_->GetEventHandler()->ProcessEvent(closed);
   Pump();
-  EXPECT_EQ(status->GetStatusText(0).utf8_string(), shell::Res().String(57345));
+  EXPECT_EQ(status->GetStatusText(0).utf8_string(), res::Res().String(57345));
 
   // The main bar sits in the strip above the view; the placement tool floats.
   ASSERT_NE(frame_->MainBar(), nullptr);
@@ -250,15 +250,15 @@ TEST_F(MainFrameTest, WithTheEnglishModuleTheMenusAreEnglishAndHelpIsGreyed) {
     std::ofstream out(prog_ / "morvu_en.dll", std::ios::binary);
     out << in.rdbuf();
   }
-  ASSERT_TRUE(shell::LoadResourceModule(prog_.path()));
-  shell::LoadMessageStrings();
+  ASSERT_TRUE(res::LoadResourceModule(prog_.path()));
+  res::LoadMessageStrings();
   CreateFrame();
   EXPECT_EQ(View().m_EnglishUI, 1);
   EXPECT_FALSE(State(32837).enabled);
   const std::string first = frame_->GetMenuBar()->GetMenuLabel(0).utf8_string();
   CloseFrame();
-  shell::ResetResourcesForTest();
-  shell::LoadMessageStrings();
+  res::ResetResourcesForTest();
+  res::LoadMessageStrings();
   CreateFrame();
   EXPECT_NE(frame_->GetMenuBar()->GetMenuLabel(0).utf8_string(), first);
   EXPECT_TRUE(State(32837).enabled);
@@ -270,7 +270,7 @@ TEST_F(MainFrameTest, ViewModeAndStatusBarCommands) {
   EXPECT_EQ(View().PictureDrawMode, 4);
   EXPECT_TRUE(State(32908).checked);
   EXPECT_FALSE(State(32867).checked);
-  EXPECT_EQ(frame_->GetStatusBar()->GetStatusText(1).utf8_string(), shell::Msg(62014));
+  EXPECT_EQ(frame_->GetStatusBar()->GetStatusText(1).utf8_string(), res::Msg(62014));
 
   // During a slideshow the mode commands are greyed and do nothing.
   View().m_SlideshowRunning = 1;
@@ -616,9 +616,9 @@ TEST_F(MainFrameTest, ThePlacementToolsTitleFitsItsWindow) {
   }
   for (bool english : {false, true}) {
     SCOPED_TRACE(english ? "English" : "Japanese");
-    shell::ResetResourcesForTest();
+    res::ResetResourcesForTest();
     if (english) {
-      ASSERT_TRUE(shell::LoadResourceModule(prog_.path()));
+      ASSERT_TRUE(res::LoadResourceModule(prog_.path()));
     }
     CreateFrame();
     shell::ui::CPlacementToolDlg* tool = frame_->PlacementTool();

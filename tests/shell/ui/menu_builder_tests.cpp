@@ -27,7 +27,7 @@ void ForEachItem(wxMenu* menu, const std::function<void(wxMenuItem*)>& f) {
 
 TEST(MenuBuilder, MainMenuHasItsPopupsItemsAndPrompts) {
   REQUIRE_WX_APP();
-  ResetResourcesForTest();
+  res::ResetResourcesForTest();
   std::unique_ptr<wxMenuBar> bar(BuildMenuBar(128));
   ASSERT_EQ(bar->GetMenuCount(), 7u);
   EXPECT_EQ(bar->GetMenuLabel(0).utf8_string(), "ファイル(&F)");
@@ -60,15 +60,15 @@ TEST(MenuBuilder, MainMenuHasItsPopupsItemsAndPrompts) {
 // found by the label wx shows.
 std::string SourceKey(int menu_id, int command, const std::string& shown) {
   std::string found;
-  std::function<void(const std::vector<MenuNode>&)> walk = [&](const auto& items) {
-    for (const MenuNode& n : items) {
-      if (n.kind == MenuNode::kCommand && n.command == command &&
+  std::function<void(const std::vector<res::MenuNode>&)> walk = [&](const auto& items) {
+    for (const res::MenuNode& n : items) {
+      if (n.kind == res::MenuNode::kCommand && n.command == command &&
           MenuItemLabel(n.text).utf8_string() == shown)
-        found = SplitMenuText(n.text).key;
+        found = res::SplitMenuText(n.text).key;
       walk(n.children);
     }
   };
-  walk(Res().Menu(menu_id));
+  walk(res::Res().Menu(menu_id));
   return found;
 }
 
@@ -76,8 +76,8 @@ std::string SourceKey(int menu_id, int command, const std::string& shown) {
 // the same command (the misspelt "Ctrl+Shit+" would parse as Ctrl+Right).
 TEST(MenuBuilder, EveryShownKeyParsesIntoTheTablesKey) {
   REQUIRE_WX_APP();
-  ResetResourcesForTest();
-  const KeyTable keys(Res().Accelerators(128));
+  res::ResetResourcesForTest();
+  const KeyTable keys(res::Res().Accelerators(128));
   int checked = 0;
   auto check_menu = [&](wxMenu* menu, int menu_id) {
     ForEachItem(menu, [&](wxMenuItem* item) {
@@ -90,7 +90,7 @@ TEST(MenuBuilder, EveryShownKeyParsesIntoTheTablesKey) {
       if (text.find('\t') == std::string::npos) {
         EXPECT_EQ(accel, nullptr);
         // Only the bare arrows are left out of a label that names a key.
-        const std::string key = NormalizeKeyName(SourceKey(menu_id, *command, text));
+        const std::string key = res::NormalizeKeyName(SourceKey(menu_id, *command, text));
         if (!key.empty()) EXPECT_FALSE(ToolkitShowsKey(key)) << key;
         return;
       }
@@ -110,7 +110,7 @@ TEST(MenuBuilder, EveryShownKeyParsesIntoTheTablesKey) {
   std::unique_ptr<wxMenuBar> bar(BuildMenuBar(128));
   for (size_t i = 0; i < bar->GetMenuCount(); ++i) check_menu(bar->GetMenu(i), 128);
   for (int id : {158, 164, 165}) {
-    for (size_t pos = 0; pos < Res().Menu(id).size(); ++pos) {
+    for (size_t pos = 0; pos < res::Res().Menu(id).size(); ++pos) {
       std::unique_ptr<wxMenu> popup(BuildPopupMenu(id, pos));
       ASSERT_NE(popup, nullptr);
       check_menu(popup.get(), id);
@@ -125,7 +125,7 @@ TEST(MenuBuilder, EveryShownKeyParsesIntoTheTablesKey) {
 
 TEST(MenuBuilder, PopupsArePickedByPosition) {
   REQUIRE_WX_APP();
-  ResetResourcesForTest();
+  res::ResetResourcesForTest();
   struct Case {
     int menu;
     size_t position;

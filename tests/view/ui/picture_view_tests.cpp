@@ -56,8 +56,8 @@ class PictureViewTest : public ::testing::Test {
   void SetUp() override {
     REQUIRE_WX_APP();
     platform::SetProgramFolderForTest(prog_.path());
-    shell::ResetResourcesForTest();
-    shell::LoadMessageStrings();
+    res::ResetResourcesForTest();
+    res::LoadMessageStrings();
     frame_ = new wxFrame(nullptr, wxID_ANY, "view test");
     ready_ = true;
   }
@@ -128,7 +128,7 @@ TEST_F(PictureViewTest, ACatalogueThatCannotBeMadeIsReportedAndFailsTheCreation)
   ASSERT_FALSE(responder_.messages.empty());
   bool create_message = false;
   for (const auto& m : responder_.messages)
-    create_message |= m.text == shell::Msg(62082) && m.icon == platform::MsgIcon::kError;
+    create_message |= m.text == res::Msg(62082) && m.icon == platform::MsgIcon::kError;
   EXPECT_TRUE(create_message);
   // The rest of the creation still ran, and the tear-down leaves the backup
   // of the last good run as it was.
@@ -231,10 +231,10 @@ TEST_F(PictureViewTest, TheStatusLineNamesTheModeAndItsCounts) {
     std::string pane1;
   };
   const std::vector<Case> cases = {
-      {0, 0, shell::Msg(62010)},
-      {6, 0, shell::Msg(62017)},
-      {6, 3, shell::Msg(62017) + "(3)"},
-      {8, 2, shell::Msg(62277) + "(2)"},
+      {0, 0, res::Msg(62010)},
+      {6, 0, res::Msg(62017)},
+      {6, 3, res::Msg(62017) + "(3)"},
+      {8, 2, res::Msg(62277) + "(2)"},
       {-1, 0, ""},  // a stored mode out of range has no name
       {42, 0, ""},
   };
@@ -254,16 +254,16 @@ TEST_F(PictureViewTest, TheStatusLineNamesTheModeAndItsCounts) {
 TEST_F(PictureViewTest, AfterAnImportTheStatusLineIsAtRestAgain) {
   ASSERT_TRUE(CreateView());
   pics_.Write("a.bmp", Bmp(1));
-  const std::string idle = shell::Res().String(57345);
+  const std::string idle = res::Res().String(57345);
   ASSERT_FALSE(idle.empty());
   ASSERT_TRUE(view_->ImportPaths({pics_ / "a.bmp"}, false));
   ASSERT_GT(view_->m_LastOpSeconds, 0.0);
-  const std::string at_rest = shell::FormatMsg(62053, view_->m_LastOpSeconds) + idle;
+  const std::string at_rest = res::FormatMsg(62053, view_->m_LastOpSeconds) + idle;
   EXPECT_EQ(host_.panes[0], at_rest);
   EXPECT_EQ(host_.panes[2], "0/1");
   // A run with nothing to make ends after its look-up, and still at rest.
   ASSERT_TRUE(view_->ImportPaths({pics_ / "a.bmp"}, false));
-  EXPECT_NE(host_.panes[0], shell::Msg(62091));
+  EXPECT_NE(host_.panes[0], res::Msg(62091));
   EXPECT_EQ(host_.panes[0], at_rest);
 }
 

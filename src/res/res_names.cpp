@@ -1,0 +1,145 @@
+// Reads, checks and writes out the names of resource ids (see res_names.h).
+#include "res/res_names.h"
+
+#include <algorithm>
+#include <charconv>
+#include <set>
+#include <sstream>
+
+namespace res::ressrc {
+namespace {
+
+constexpr std::string_view kSections[] = {"cmd",  "msg",   "str",    "dialog",
+                                          "menu", "accel", "toolbar"};
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    std::size_t end = i;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+    if (end > i) words.push_back(line.substr(i, end - i));
+    i = end;
+  }
+  return words;
+}
+
+bool IsName(std::string_view s) {
+  if (s.empty() || s.front() < 'A' || s.front() > 'Z') return false;
+  return std::all_of(s.begin(), s.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  });
+}
+
+bool TakeId(std::string_view word, int& id) {
+  auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), id);
+  return ec == std::errc() && p == word.data() + word.size() && id > 0;
+}
+
+bool CommandOccurs(const Source& src, int id) {
+  if (src.strings.count(id) != 0) return true;
+  for (const auto& [menu, items] : src.menus)
+    for (const MenuItem& it : items)
+      if (it.command == id) return true;
+  for (const auto& [table, accels] : src.accels)
+    for (const Accel& a : accels)
+      if (a.command == id) return true;
+  for (const auto& [bar, buttons] : src.toolbars)
+    if (std::find(buttons.begin(), buttons.end(), id) != buttons.end()) return true;
+  return false;
+}
+
+bool DialogOccurs(const Source& src, int id) {
+  auto it = src.dialog_texts.lower_bound(DialogKey{id, 0, -1});
+  return it != src.dialog_texts.end() && std::get<0>(it->first) == id;
+}
+
+bool Occurs(const IdName& n, const Source& src) {
+  if (n.section == "cmd") return CommandOccurs(src, n.id);
+  if (n.section == "msg" || n.section == "str") return src.strings.count(n.id) != 0;
+  if (n.section == "dialog") return n.without_texts || DialogOccurs(src, n.id);
+  if (n.section == "menu") return src.menus.count(n.id) != 0;
+  if (n.section == "accel") return src.accels.count(n.id) != 0;
+  return src.toolbars.count(n.id) != 0;  // "toolbar"
+}
+
+}  // namespace
+
+bool ParseIdNames(std::string_view text, const std::string& file, std::vector<IdName>& out,
+                  std::vector<std::string>& errors) {
+  const std::size_t errors_before = errors.size();
+  std::string section;
+  std::set<std::pair<std::string, std::string>> names;
+  std::set<std::pair<std::string, int>> ids;
+  int line_no = 0;
+  while (!text.empty()) {
+    const std::size_t nl = text.find('\n');
+    std::string_view line = text.substr(0, nl);
+    text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+    ++line_no;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::vector<std::string_view> w = Words(line);
+    if (w.empty() || w[0].front() == '#') continue;
+    const std::string where = file + ":" + std::to_string(line_no) + ": ";
+    if (w[0].front() == '[') {
+      const std::string_view inner = w[0].substr(1, w[0].size() >= 2 ? w[0].size() - 2 : 0);
+      section.clear();
+      if (w.size() != 1 || w[0].back() != ']' ||
+          std::find(std::begin(kSections), std::end(kSections), inner) == std::end(kSections))
+        errors.push_back(where + "unknown section " + std::string(line));
+      else
+        section = std::string(inner);
+      continue;
+    }
+    IdName n;
+    n.section = section;
+    n.line = line_no;
+    const bool flag_ok =
+        w.size() == 2 || (w.size() == 3 && w[2] == "without-texts" && section == "dialog");
+    if (section.empty() || !flag_ok || !IsName(w[0]) || !TakeId(w[1], n.id)) {
+      errors.push_back(where + "expected: Name id");
+      continue;
+    }
+    n.name = std::string(w[0]);
+    n.without_texts = w.size() == 3;
+    if (!names.insert({section, n.name}).second)
+      errors.push_back(where + "name given twice: " + n.name);
+    if (!ids.insert({section, n.id}).second)
+      errors.push_back(where + "id named twice: " + std::to_string(n.id));
+    out.push_back(std::move(n));
+  }
+  return errors.size() == errors_before;
+}
+
+bool CheckIdNames(const std::vector<IdName>& names, const Source& src,
+                  std::vector<std::string>& errors) {
+  const std::size_t errors_before = errors.size();
+  for (const IdName& n : names)
+    if (!Occurs(n, src))
+      errors.push_back("names:" + std::to_string(n.line) + ": " + n.section + " " +
+                       std::to_string(n.id) + " (" + n.name + ") is not in the resources");
+  return errors.size() == errors_before;
+}
+
+std::string IdNamesHeader(const std::vector<IdName>& names) {
+  std::ostringstream o;
+  o << "// Generated by rcgen from resources/names.txt. Do not edit.\n"
+    << "// The resource ids by name: res::cmd (commands), res::msg (message texts),\n"
+    << "// res::str (other strings), res::dialog, res::menu, res::accel, res::toolbar.\n"
+    << "#pragma once\n\nnamespace res {\n";
+  for (std::string_view section : kSections) {
+    bool open = false;
+    for (const IdName& n : names) {
+      if (n.section != section) continue;
+      if (!open) o << "\nnamespace " << section << " {\n";
+      open = true;
+      o << "inline constexpr int k" << n.name << " = " << n.id << ";\n";
+    }
+    if (open) o << "}  // namespace " << section << "\n";
+  }
+  o << "\n}  // namespace res\n";
+  return o.str();
+}
+
+}  // namespace res::ressrc
