@@ -27,10 +27,6 @@ inline constexpr int kWxCommandFirst = kWxProgramCommandFirst;
 inline constexpr int kWxCommandLast =
     kWxFrameworkCommandFirst + (kFrameworkCommandLast - kFrameworkCommandFirst);
 
-// A few commands the shell itself names.
-inline constexpr int kCmdAppAbout = 57664;
-inline constexpr int kCmdAppExit = 57665;
-
 // The wx id of a command id; nullopt when the id has none.
 std::optional<int> ToWxId(int command_id);
 // The command id of a wx id made by ToWxId; nullopt for any other wx id.

@@ -10,6 +10,7 @@
 #include "imaging/pixel_compositing.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
+#include "settings/view_mode.h"
 
 namespace shell {
 
@@ -289,14 +290,17 @@ BarStates MainBarStates(const MainBarInputs& in) {
   s.enables.push_back({3, selection});
   s.enables.push_back({4, selection});
   s.enables.push_back({5, in.selection_count == 1});
-  s.checks.push_back({5, in.view_mode == 1 && in.retouch_dialog_open});
+  using namespace settings;  // the view modes
+  s.checks.push_back({5, in.view_mode == kModeSinglePicture && in.retouch_dialog_open});
   s.checks.push_back({6, in.tree_pane_shown});
   s.checks.push_back({7, in.keyword_pane_shown});
-  static constexpr std::array<int, 6> kModes = {0, 2, 4, 5, 7, 6};
+  static constexpr std::array<int, 6> kModes = {
+      kModeFreePlacement, kModeDirectory, kModeNewest, kModeOldest, kModeColourSimilar, kModeSearch};
   for (int i = 0; i < static_cast<int>(kModes.size()); ++i)
     s.checks.push_back({8 + i, in.view_mode == kModes[i]});
   s.checks.push_back({14, in.detail_report});
-  s.enables.push_back({14, in.view_mode != 0 && in.view_mode != 1});
+  s.enables.push_back(
+      {14, in.view_mode != kModeFreePlacement && in.view_mode != kModeSinglePicture});
   return s;
 }
 

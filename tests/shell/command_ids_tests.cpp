@@ -74,7 +74,7 @@ TEST(CommandIdMapping, IdsOutsideTheRangesHaveNoCounterpart) {
     SCOPED_TRACE(wx);
     EXPECT_FALSE(FromWxId(wx).has_value());
   }
-  EXPECT_EQ(ToWxId(kCmdAppExit), 11321);
+  EXPECT_EQ(ToWxId(57665), 11321);
   EXPECT_EQ(ToWxId(32772), 10004);
 }
 

@@ -37,7 +37,8 @@ TEST(CameraCommands, RefreshResortsWithTheSelectionEmptied) {
 }
 
 TEST(CameraCommands, AvailableInEveryState) {
-  for (int id : {res::cmd::kZoomIn, res::cmd::kZoomOut, res::cmd::kRefresh, res::cmd::kRefreshMenu}) {
+  for (int id :
+       {res::cmd::kZoomIn, res::cmd::kZoomOut, res::cmd::kRefresh, res::cmd::kRefreshMenu}) {
     EXPECT_TRUE(CameraCommandEnabled(id)) << id;
   }
   EXPECT_FALSE(CameraCommandEnabled(32862));

@@ -20,7 +20,7 @@
 
 #include <wx/dialog.h>
 
-#include "catalog/import_entry.h"
+#include "catalog/import_job.h"
 
 class wxButton;
 class wxCheckBox;
@@ -99,7 +99,7 @@ class CImportDlg : public wxDialog, public catalog::ImportDialog {
   bool m_WaitCursor = false;
 };
 
-// The runner the view gives the import entry points: every import in dialog
+// The runner the view gives its import commands: every import in dialog
 // 130, parented to `parent`; status texts go to `status_line`.
 class WxImportRunner : public catalog::ImportDialogRunner {
  public:

@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "platform/file_io.h"
-#include "platform/handoff_list.h"
+#include "shell/handoff_list.h"
 
 namespace shell {
 

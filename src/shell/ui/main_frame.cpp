@@ -130,8 +130,8 @@ bool CMainFrame::Create() {
     if (m_View != nullptr) m_View->SetFocus();
   });
 
-  ShowStatusBar(m_View->m_StatusBar != 0);
-  ShowToolBars(m_View->m_ToolBar != 0);
+  ShowStatusBar(m_View->Settings().m_StatusBar != 0);
+  ShowToolBars(m_View->Settings().m_ToolBar != 0);
   m_View->SetStatusText(res::Res().String(str::kWelcomeStatus));
   m_Created = true;
   return true;
@@ -147,8 +147,8 @@ void CMainFrame::ShowToolWindows() {
     return;
   }
   // The placement tool shows in free placement while no slideshow runs.
-  if (m_PlacementTool != nullptr && m_View != nullptr && m_View->PictureDrawMode == settings::kModeFreePlacement &&
-      !m_View->m_SlideshowRunning) {
+  if (m_PlacementTool != nullptr && m_View != nullptr && m_View->Settings().PictureDrawMode == settings::kModeFreePlacement &&
+      !m_View->State().m_SlideshowRunning) {
     m_PlacementTool->Show();
     m_PlacementTool->PlaceClientAt(m_PlacementTool->m_ptRemembered);
   }
@@ -192,10 +192,10 @@ bool CMainFrame::CreateStatusBar3() {
 shell::CommandFrameState CMainFrame::FrameState() const {
   shell::CommandFrameState s;
   if (m_View != nullptr) {
-    s.mode = m_View->PictureDrawMode;
-    s.slideshow = m_View->m_SlideshowRunning != 0;
-    s.tool_bar = m_View->m_ToolBar != 0;
-    s.status_bar = m_View->m_StatusBar != 0;
+    s.mode = m_View->Settings().PictureDrawMode;
+    s.slideshow = m_View->State().m_SlideshowRunning != 0;
+    s.tool_bar = m_View->Settings().m_ToolBar != 0;
+    s.status_bar = m_View->Settings().m_StatusBar != 0;
   }
   s.english_ui = res::Res().IsEnglish();
   return s;
@@ -214,8 +214,8 @@ void CMainFrame::RegisterCommands() {
   // The tool-bar toggle is the view's command; the frame gives its check mark.
   m_Router.Register(RouteLevel::kFrame, cmd::kToolBar, {}, rule(cmd::kToolBar));
   reg(cmd::kStatusBar, [this] {
-    m_View->m_StatusBar = m_View->m_StatusBar ? 0 : 1;
-    ShowStatusBar(m_View->m_StatusBar != 0);
+    m_View->Settings().m_StatusBar = m_View->Settings().m_StatusBar ? 0 : 1;
+    ShowStatusBar(m_View->Settings().m_StatusBar != 0);
   });
   for (const ModeCommand& mc : kModeCommands)
     reg(mc.command, [this, mode = mc.mode] { m_View->SwitchViewMode(mode); });
@@ -225,7 +225,7 @@ void CMainFrame::RegisterCommands() {
   });
   m_Router.Register(RouteLevel::kFrame, cmd::kTitleBar, [] {}, [](shell::CommandUi&) {});
   reg(cmd::kFullScreen, [] {});
-  m_Router.Register(RouteLevel::kFrame, shell::kCmdAppExit, [this] { Close(); });
+  m_Router.Register(RouteLevel::kFrame, cmd::kAppExit, [this] { Close(); });
 }
 
 // ---- forwarded operations ---------------------------------------------------------------
@@ -284,8 +284,8 @@ void CMainFrame::OnSizeOrMove() {
 }
 
 void CMainFrame::RestoreWindowPlacement() {
-  if (m_View == nullptr || !m_View->m_LAST_WINDOW_SIZE_AND_POS) return;
-  const WindowPlacement& wp = m_View->m_WindowPlacement;
+  if (m_View == nullptr || !m_View->Settings().m_LAST_WINDOW_SIZE_AND_POS) return;
+  const WindowPlacement& wp = m_View->Settings().m_WindowPlacement;
   wxRect rect(wp.rcNormalPositionLeft, wp.rcNormalPositionTop,
               wp.rcNormalPositionRight - wp.rcNormalPositionLeft,
               wp.rcNormalPositionBottom - wp.rcNormalPositionTop);
@@ -305,7 +305,7 @@ void CMainFrame::RestoreWindowPlacement() {
 }
 
 void CMainFrame::StoreWindowPlacement() {
-  WindowPlacement& wp = m_View->m_WindowPlacement;
+  WindowPlacement& wp = m_View->Settings().m_WindowPlacement;
   wp.length = 44;
   wp.showCmd = IsMaximized() ? kShowMaximized : IsIconized() ? kShowMinimized : kShowNormal;
   wp.flags = IsMaximized() ? (wp.flags | kRestoreToMaximized) : (wp.flags & ~kRestoreToMaximized);
@@ -318,10 +318,9 @@ void CMainFrame::StoreWindowPlacement() {
 // ---- bars -------------------------------------------------------------------------------------
 
 bool CMainFrame::CreateButtonBars(CPictureView& view) {
-  const bool english = view.m_EnglishUI != 0;
-  // The bars' clicks reach the view through g_pView; what each button does
-  // comes with the mouse modes and the placement commands.
-  auto ignore = [](int, int, const shell::tovBarButton*) { return g_pView != nullptr; };
+  const bool english = view.State().m_EnglishUI != 0;
+  // What each button does comes with the mouse modes and the placement commands.
+  auto ignore = [](int, int, const shell::tovBarButton*) { return true; };
   m_MainBarHost = new shell::ui::CToolBarHostDlg(m_ClientHost->Strip());
   m_MainBar = shell::ui::CreateMainBar(m_MainBarHost, english, ignore);
   if (m_MainBar == nullptr) return false;
@@ -329,7 +328,7 @@ bool CMainFrame::CreateButtonBars(CPictureView& view) {
   m_PlacementTool = new shell::ui::CPlacementToolDlg(&view);
   m_PlacementBar = shell::ui::CreatePlacementBar(m_PlacementTool, english, ignore);
   if (m_PlacementBar == nullptr) return false;
-  m_PlacementTool->PlaceClientAt(wxPoint(view.m_FreeBarX, view.m_FreeBarY));
+  m_PlacementTool->PlaceClientAt(wxPoint(view.Settings().m_FreeBarX, view.Settings().m_FreeBarY));
   return true;
 }
 
@@ -367,8 +366,8 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     event.Skip();
     return;
   }
-  if (m_View->m_CreditsRunning) {
-    m_View->m_StopCredits = 1;
+  if (m_View->State().m_CreditsRunning) {
+    m_View->State().m_StopCredits = 1;
     event.Veto();
     return;
   }
@@ -382,9 +381,9 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
   }
   wxBusyCursor wait;
   // No colour-picker or retouch tool window exists in this build.
-  m_View->m_colorPickDlg = 0;
-  m_View->m_TouchDlg = 0;
-  if (m_View->m_LAST_WINDOW_SIZE_AND_POS) {
+  m_View->Settings().m_colorPickDlg = 0;
+  m_View->Settings().m_TouchDlg = 0;
+  if (m_View->Settings().m_LAST_WINDOW_SIZE_AND_POS) {
     StoreWindowPlacement();
     m_View->SaveSettings();
   }

@@ -3,22 +3,19 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <iterator>
-
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
 #include <wx/evtloop.h>
 #include <wx/dnd.h>
-#include <wx/utils.h>
 
 #include "catalog/csv_exchange.h"
 #include "catalog/long_operation.h"
+#include "catalog/ui/compaction_dlg.h"
+#include "catalog/ui/lost_file_dlg.h"
 #include "platform/dialogs.h"
 #include "platform/local_time.h"
 #include "platform/profile.h"
 #include "platform/program_folder.h"
-#include "platform/pump.h"
 #include "platform/text.h"
 #include "platform/ui/message_pump.h"
 #include "res/ids.h"
@@ -27,16 +24,13 @@
 #include "settings/view_mode.h"
 #include "shell/settings_report.h"
 #include "tools/file_utils.h"
-
-CPictureView* g_pView = nullptr;
+#include "view/command_state.h"
+#include "view/resort.h"
+#include "view/status_text.h"
+#include "view/timer_rules.h"
+#include "view/ui/view_commands.h"
 
 namespace {
-
-namespace cmd = res::cmd;
-
-// The product pages (the Japanese and the English one).
-constexpr char kHomePageJa[] = "https://morvu.example.org/ja/";
-constexpr char kHomePageEn[] = "https://morvu.example.org/en/";
 
 class ViewDropTarget : public wxFileDropTarget {
  public:
@@ -54,47 +48,49 @@ class ViewDropTarget : public wxFileDropTarget {
   CPictureView* view_;
 };
 
+// The status line as a long sort's progress sees it.
+class StatusSink : public platform::ProgressSink {
+ public:
+  explicit StatusSink(CPictureView& view) : view_(view) {}
+  void Status(const std::string& text) override { view_.SetStatusText(text); }
+
+ private:
+  CPictureView& view_;
+};
+
 }  // namespace
 
 CPictureView::CPictureView()
     : m_Timer124(this, kTimerTulex),
       m_ImportRunner(this, [this](const std::string& text) { SetStatusText(text); }),
-      m_ImportEntry(*this) {
-  m_Selection.reserve(256);
+      m_ImportCommands(m_State, m_Db, m_ImportHost) {
+  m_State.m_Selection.reserve(256);
 }
 
 CPictureView::~CPictureView() { TearDown(); }
 
 bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* router) {
-  g_pView = this;
   m_Host = host;
   m_Router = router;
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   if (!wxWindow::Create(parent, kWindowId, wxDefaultPosition, wxSize(512, 512),
-                        wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS)) {
-    g_pView = nullptr;
+                        wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS))
     return false;
-  }
   m_Created = true;
   wxBusyCursor wait;
-  m_EnglishUI = res::Res().IsEnglish() ? 1 : 0;
+  m_State.m_EnglishUI = res::Res().IsEnglish() ? 1 : 0;
 
   const std::string folder = platform::ProgramFolder();
-  m_PlaylistFolder = folder + "morvu_playlist/";
-  ::mkdir(m_PlaylistFolder.c_str(), 0777);  // an existing folder is no error
+  m_State.m_PlaylistFolder = folder + "morvu_playlist/";
+  ::mkdir(m_State.m_PlaylistFolder.c_str(), 0777);  // an existing folder is no error
 
   SetDropTarget(new ViewDropTarget(this));
 
-  ::LoadSettings(*this, platform::Profile(), platform::Now(), DocumentsFolder());
-  // The program never starts in the single-picture, favourites or
-  // colour-similarity mode.
-  if (PictureDrawMode == 1 || PictureDrawMode == 3 || PictureDrawMode == 7) PictureDrawMode = 0;
+  ViewSettings& settings = m_State.settings;
+  ::LoadSettings(settings, platform::Profile(), platform::Now(), DocumentsFolder());
   // The camera comes from the settings before anything can fail, so that the
   // tear-down of a failed start saves back the place it read.
-  m_Camera.m_CenterX = LastExitX;
-  m_Camera.m_CenterY = LastExitY;
-  m_Camera.m_Zoom = LastExitZoom;
-  m_SavedCamera = m_Camera;
+  view::BeginRun(m_State);
 
   if (m_Host != nullptr && !m_Host->CreateButtonBars(*this)) return false;
 
@@ -109,7 +105,7 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
     ok = false;
   }
 
-  if (PicStartIndex >= m_Db.GetRecordCount()) PicStartIndex = 0;
+  if (settings.PicStartIndex >= m_Db.GetRecordCount()) settings.PicStartIndex = 0;
 
   m_TulexList = std::make_unique<shell::CHandoffList>(folder, "tulex");
   m_MorvuList = std::make_unique<shell::CHandoffList>(folder, "morvu");
@@ -119,87 +115,40 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
   Bind(wxEVT_TIMER, &CPictureView::OnTimer, this, kTimerTulex);
   m_Timer124.Start(4000);
 
-  RegisterCommands();
-  m_CreationDone = 1;
+  if (m_Router != nullptr) view::ui::RegisterViewCommands(*this, *m_Router);
+  m_State.m_CreationDone = 1;
   Refresh(false);
   return ok;
 }
 
-void CPictureView::RegisterCommands() {
-  if (m_Router == nullptr) return;
-  using shell::RouteLevel;
-  shell::CommandRouter& r = *m_Router;
-  auto rule = [this](int id) {
-    return [this, id](shell::CommandUi& ui) {
-      if (auto state = shell::ViewCommandUpdate(id, CommandState())) ui = *state;
-    };
-  };
-  // The look of every command whose rule is the view's, handled here or not.
-  for (int id : shell::ViewRuleCommandIds()) r.Register(RouteLevel::kView, id, {}, rule(id));
-  auto reg = [&](int id, shell::CommandHandler h) {
-    r.Register(RouteLevel::kView, id, std::move(h), rule(id));
-  };
-  reg(cmd::kImport, [this] { OnImport(false); });
-  reg(cmd::kReloadThumbnails, [this] {
-    m_ImportEntry.ReloadThumbnails();
-    AfterImport();
-  });
-  reg(cmd::kFlush, [this] {
-    wxBusyCursor wait;
-    m_Db.Flush();
-    Refresh(false);
-  });
-  reg(cmd::kDetailReport, [this] {
-    m_DETAIL_REPORT = m_DETAIL_REPORT ? 0 : 1;
-    Refresh(false);
-  });
-  reg(cmd::kXmlImport, [] {});
-  reg(cmd::kXmlExport, [] {});
-  reg(cmd::kReadMe, [this] {
-    // A failed launch is not reported.
-    wxLaunchDefaultApplication(wxString::FromUTF8(m_EnglishUI ? "ReadMe_en.txt" : "ReadMe.txt"));
-  });
-  reg(cmd::kHomePage, [this] {
-    wxLaunchDefaultBrowser(wxString::FromUTF8(m_EnglishUI ? kHomePageEn : kHomePageJa));
-  });
-  // The check mark of 32858 is the frame's rule; the command is the view's.
-  r.Register(RouteLevel::kView, cmd::kToolBar, [this] {
-    m_ToolBar = m_ToolBar ? 0 : 1;
-    if (m_Host != nullptr) m_Host->ShowToolBars(m_ToolBar != 0);
-  });
-}
-
 shell::CommandViewState CPictureView::CommandState() const {
-  shell::CommandViewState s;
-  s.mode = PictureDrawMode;
-  s.slideshow = m_SlideshowRunning != 0;
-  s.selection_count = static_cast<int>(m_Selection.size());
-  s.busy = IsBusy();
-  s.credits_running = m_CreditsRunning != 0;
-  s.record_count = m_Db.GetRecordCount();
-  s.detail_report = m_DETAIL_REPORT != 0;
-  s.loupe_active = bLoupeActive != 0;
-  s.pane_mode = m_PaneMode;
-  return s;
+  return view::CommandStateOf(m_State, m_Db.GetRecordCount(), IsBusy());
 }
 
 // ---- start-up ------------------------------------------------------------------
 
 void CPictureView::StartupOpen(const std::vector<std::string>& command_line) {
-  if (m_NEXT_AUTORUN) OnImport(true);
-  m_SavedCamera = m_Camera;
-  // The command line: one path per argument, made absolute by the entry.
-  m_CommandLineImport = 1;
-  m_ImportEntry.ImportCommandLine(command_line);
-  m_CommandLineImport = 0;
-  m_ImportEntry.ImportHandoffList(m_TulexList.get());
-  m_ImportEntry.ImportHandoffList(m_MorvuList.get());
+  if (m_State.settings.m_NEXT_AUTORUN) OnImport(true);
+  m_State.m_SavedCamera = m_State.m_Camera;
+  // The command line: one path per argument, made absolute by the import commands.
+  m_State.m_CommandLineImport = 1;
+  m_ImportCommands.ImportCommandLine(command_line);
+  m_State.m_CommandLineImport = 0;
+  m_ImportCommands.ImportHandoffList(m_TulexList.get());
+  m_ImportCommands.ImportHandoffList(m_MorvuList.get());
   AfterImport();
+  if (m_State.settings.m_CHECK_AUTOFIND_MISSINGFILE && !m_TornDown) {
+    Refresh(false);
+    Update();
+    RunLostFileTool(true);
+  }
 }
 
 // ---- imports ---------------------------------------------------------------------
 
-bool CPictureView::IsBusy() const { return m_Busy != 0 || catalog::LongOperation::Running(); }
+bool CPictureView::IsBusy() const {
+  return m_State.m_Busy != 0 || catalog::LongOperation::Running();
+}
 
 void CPictureView::AfterImport() {
   if (m_Host != nullptr) m_Host->LongOperationEnded();
@@ -209,13 +158,13 @@ void CPictureView::AbortLongOperation() { catalog::AbortRunningImport(); }
 
 void CPictureView::OnImport(bool auto_start) {
   if (m_TornDown) return;
-  m_ImportEntry.OnImport(auto_start);
+  m_ImportCommands.OnImport(auto_start);
   AfterImport();
 }
 
 bool CPictureView::ImportPaths(const std::vector<std::string>& paths, bool remake) {
   if (m_TornDown) return false;
-  const bool ran = m_ImportEntry.ImportPaths(paths, remake);
+  const bool ran = m_ImportCommands.ImportPaths(paths, remake);
   AfterImport();
   return ran;
 }
@@ -224,15 +173,27 @@ void CPictureView::OnDropFiles(const std::vector<std::string>& paths) {
   // A drop whose import was queued before the close has nowhere to go: the
   // catalogue is closed and the window on its way out.
   if (paths.empty() || m_TornDown) return;
-  m_ImportEntry.OnDropFiles(paths);
+  m_ImportCommands.OnDropFiles(paths);
   AfterImport();
 }
 
 bool CPictureView::ImportHandoffList(shell::CHandoffList* list) {
   if (m_TornDown) return false;
-  const bool ok = m_ImportEntry.ImportHandoffList(list);
+  const bool ok = m_ImportCommands.ImportHandoffList(list);
   AfterImport();
   return ok;
+}
+
+void CPictureView::ReloadThumbnails() {
+  if (m_TornDown) return;
+  m_ImportCommands.ReloadThumbnails();
+  AfterImport();
+}
+
+void CPictureView::ImportSubfolders() {
+  if (m_TornDown) return;
+  m_ImportCommands.OnImportSubfolders(m_State.m_TreeClickPath);
+  AfterImport();
 }
 
 bool CPictureView::CanStartLongOperation() const {
@@ -243,89 +204,131 @@ bool CPictureView::CanStartLongOperation() const {
 }
 
 void CPictureView::CheckHandoffLists() {
-  // Inside a long operation the entry points remember the check themselves;
-  // a modal dialog or a pump of some other loop is held back here.
+  // Inside a long operation the import commands remember the check
+  // themselves; a modal dialog or a pump of some other loop is held back here.
   if (!IsBusy() && !CanStartLongOperation()) {
     m_HandoffCheckPending = true;
     return;
   }
   m_HandoffCheckPending = false;
-  m_ImportEntry.CheckHandoffLists();
+  m_ImportCommands.CheckHandoffLists();
   AfterImport();
 }
 
-void CPictureView::DeferHandoffCheck() {
+catalog::FileTimeWriter CPictureView::ImportHost::TimeWriter() { return &SetFileTimeStamp; }
+
+void CPictureView::ImportHost::RefreshAfterImport() {
+  // The run's progress texts are done with.
+  m_View.UpdateStatusLine();
+  m_View.Refresh(false);
+}
+
+void CPictureView::ImportHost::RedrawNow() {
+  m_View.Refresh(false);
+  m_View.Update();
+}
+
+void CPictureView::ImportHost::DeferHandoffCheck() {
   // After the operation that held the check back, once its events are done.
-  CallAfter([this] {
-    m_ImportEntry.RunPendingHandoffCheck();
-    AfterImport();
+  CPictureView* view = &m_View;
+  view->CallAfter([view] {
+    view->m_ImportCommands.RunPendingHandoffCheck();
+    view->AfterImport();
   });
 }
 
-catalog::ImportCamera CPictureView::GetCamera() const {
-  return catalog::ImportCamera{m_Camera.m_CenterX, m_Camera.m_CenterY, m_Camera.m_Zoom};
-}
+// ---- tools -------------------------------------------------------------------------
 
-void CPictureView::SetCamera(const catalog::ImportCamera& camera) {
-  m_Camera.m_CenterX = camera.m_CenterX;
-  m_Camera.m_CenterY = camera.m_CenterY;
-  m_Camera.m_Zoom = camera.m_Zoom;
-}
-
-catalog::FileTimeWriter CPictureView::TimeWriter() { return &SetFileTimeStamp; }
-
-void CPictureView::ImportEnded(const catalog::ImportResult& result) {
-  m_LastImportX = result.m_LastImportX;
-  m_LastImportY = result.m_LastImportY;
-  if (result.m_ReachedThumbnails) m_LastOpSeconds = result.m_LastOpSeconds;
-}
-
-void CPictureView::RefreshAfterImport() {
-  // The run's progress texts are done with.
-  UpdateStatusLine();
-  Refresh(false);
-}
-
-void CPictureView::RedrawNow() {
+template <typename Run>
+void CPictureView::RunModalTool(Run run) {
+  if (m_TornDown || IsBusy()) return;
+  m_State.m_Selection.clear();
+  m_State.m_Busy = 1;
   Refresh(false);
   Update();
+  run();
+  m_State.m_Busy = 0;
+  ResortCurrentView();
+}
+
+void CPictureView::RunCompactionTool() {
+  RunModalTool([this] {
+    CCompactionDlg dlg(this, &m_Db);
+    dlg.ShowModal();
+  });
+}
+
+void CPictureView::RunLostFileTool(bool automatic) {
+  RunModalTool([this, automatic] {
+    CLostFileDlg dlg(this, &m_Db);
+    dlg.m_AutoRun = automatic;
+    dlg.ShowModal();
+  });
+}
+
+void CPictureView::ImportCsv() {
+  if (m_TornDown) return;
+  bool imported = false;
+  {
+    wxBusyCursor wait;
+    StatusSink sink(*this);
+    imported = catalog::RunImportCsvCommand(m_Db, &sink);
+  }
+  if (imported) ReloadThumbnails();
+  Refresh(false);
+  Update();
+  SetStatusText(std::string());
+}
+
+void CPictureView::ExportCsv() {
+  if (m_TornDown) return;
+  catalog::RunExportCsvCommand(m_Db);
+}
+
+void CPictureView::ExportPlainText() {
+  if (m_TornDown) return;
+  catalog::RunExportPlainTextCommand(m_Db);
 }
 
 // ---- view state --------------------------------------------------------------------
 
+void CPictureView::ShowToolBars(bool show) {
+  if (m_Host != nullptr) m_Host->ShowToolBars(show);
+}
+
 void CPictureView::SwitchViewMode(int mode) {
-  if (mode < 0 || mode > 8 || IsBusy()) return;
-  if (PictureDrawMode != 1) m_ReturnMode = PictureDrawMode;
-  PictureDrawMode = mode;
+  if (!view::SwitchViewMode(m_State, mode, IsBusy())) return;
   SetStatusText(std::string());
   Refresh(false);
 }
 
+void CPictureView::ResortCurrentView() {
+  {
+    wxBusyCursor wait;
+    StatusSink sink(*this);
+    view::ResortCurrentView(m_State, m_Db, &sink);
+  }
+  if (m_State.m_CreationDone) SetStatusText(std::string());
+  Refresh(false);
+}
+
 void CPictureView::SetStatusText(const std::string& text) {
-  if (!m_CreationDone || m_Host == nullptr) return;
+  if (!m_State.m_CreationDone || m_Host == nullptr) return;
   m_Host->SetStatusPane(text, 0);
-  std::string mode_name;
-  if (const settings::ViewModeInfo* mode = settings::FindViewMode(PictureDrawMode))
-    mode_name = res::Msg(mode->name_id);
-  if ((PictureDrawMode == settings::kModeSearch || PictureDrawMode == settings::kModePlaylist) &&
-      m_ShownCount != 0 &&
-      m_ShownCount != m_Db.GetRecordCount())
-    mode_name += platform::Format("(%d)", m_ShownCount);
-  m_Host->SetStatusPane(mode_name, 1);
+  m_Host->SetStatusPane(view::ModePaneText(m_State.settings.PictureDrawMode, m_State.m_ShownCount,
+                                           m_Db.GetRecordCount()),
+                        1);
   UpdateCountStatus();
 }
 
 void CPictureView::UpdateStatusLine() {
-  std::string text;
-  if (m_LastOpSeconds > 0) text = res::FormatMsg(res::msg::kLastOpSeconds, m_LastOpSeconds);
-  SetStatusText(text + res::Res().String(res::str::kIdle));
+  SetStatusText(view::IdleStatusText(m_State.m_LastOpSeconds));
 }
 
 void CPictureView::UpdateCountStatus() {
-  if (!m_CreationDone || m_Host == nullptr) return;
-  m_Host->SetStatusPane(platform::Format("%d/%d", static_cast<int>(m_Selection.size()),
-                                         m_Db.GetRecordCount()),
-                        2);
+  if (!m_State.m_CreationDone || m_Host == nullptr) return;
+  m_Host->SetStatusPane(
+      view::CountPaneText(static_cast<int>(m_State.m_Selection.size()), m_Db.GetRecordCount()), 2);
 }
 
 // ---- window events -------------------------------------------------------------------
@@ -335,8 +338,7 @@ void CPictureView::OnPaint(wxPaintEvent&) {
   dc.SetBackground(wxBrush(wxColour(48, 48, 52)));
   dc.Clear();
   dc.SetTextForeground(wxColour(200, 200, 200));
-  const wxString text = wxString::FromUTF8(
-      platform::Format("%d", m_Db.GetRecordCount()).c_str());
+  const wxString text = wxString::FromUTF8(platform::Format("%d", m_Db.GetRecordCount()).c_str());
   const wxSize size = GetClientSize();
   const wxSize extent = dc.GetTextExtent(text);
   dc.DrawText(text, (size.x - extent.x) / 2, (size.y - extent.y) / 2);
@@ -357,13 +359,7 @@ void CPictureView::TimerTick124() {
   if (m_HandoffCheckPending) CheckHandoffLists();
   // The sibling program's list, when cooperation with it is on and the view
   // is idle.
-  catalog::TulexPollState state;
-  state.m_SupportTulex = m_CHECK_SUPPORT_TULEX != 0;
-  state.m_Slideshow = m_SlideshowRunning != 0;
-  state.m_Busy = IsBusy();
-  state.m_MouseMode = m_MouseMode;
-  state.m_Mode = PictureDrawMode;
-  m_ImportEntry.OnTimer124(state);
+  m_ImportCommands.OnTimer124(view::TulexPollStateOf(m_State, IsBusy()));
   AfterImport();
 }
 
@@ -371,10 +367,10 @@ void CPictureView::TimerTick124() {
 
 bool CPictureView::SaveSettings() {
   SettingsSaveInputs in;
-  in.current_mode = PictureDrawMode;
-  in.return_mode = m_ReturnMode;
+  in.current_mode = m_State.settings.PictureDrawMode;
+  in.return_mode = m_State.m_ReturnMode;
   if (m_Host != nullptr) m_Host->FillSaveInputs(in);
-  return ::SaveSettings(*this, platform::Profile(), in);
+  return ::SaveSettings(m_State.settings, platform::Profile(), in);
 }
 
 void CPictureView::TearDown() {
@@ -386,12 +382,8 @@ void CPictureView::TearDown() {
   catalog::WriteExitBackup(m_Db);
   m_Timer124.Stop();
   m_Db.Close();
-  if (PictureDrawMode == 1) m_Camera = m_SavedCamera;
-  LastExitX = m_Camera.m_CenterX;
-  LastExitY = m_Camera.m_CenterY;
-  LastExitZoom = std::min(m_Camera.m_Zoom, 1.0);
+  view::KeepPlaceForNextRun(m_State);
   if (!SaveSettings()) shell::ReportSettingsNotSaved(platform::Profile());
   m_MorvuList.reset();
   m_TulexList.reset();
-  if (g_pView == this) g_pView = nullptr;
 }

@@ -1,7 +1,9 @@
-// CPictureView, the one window the frame hosts and the object whose state the
-// subsystems share: the settings (it is a ViewSettings, so each setting is a
-// member under its key's name), the catalogue, the two hand-off lists with
-// timer 124, the selection and the busy flag.
+// CPictureView, the one window the frame hosts. It holds the view state (the
+// settings, the selection, the camera and the flags the subsystems share,
+// view/view_state.h), the catalogue, the two hand-off lists with timer 124,
+// and the view's import commands; its commands come from one table
+// (view_commands.h). Everything it decides lives in view/; the window wires
+// events, dialogs and repaints to it.
 //
 // Its life cycle:
 //  - Create: loads the settings, asks the host for the two button bars,
@@ -10,9 +12,11 @@
 //    view's commands with the router. False (the frame then fails) when a bar
 //    cannot be made or the catalogue cannot be created or connected; in the
 //    catalogue's case every later step still runs.
-//  - StartupOpen: the start-up actions that import: the saved folders when the
+//  - StartupOpen: the start-up actions: the saved folders when the
 //    import-at-next-start setting is on, the command-line paths (one per
-//    argument, made absolute against the current folder), then both hand-off lists.
+//    argument, made absolute against the current folder), both hand-off
+//    lists, then the lost-file search when
+//    the setting asks for it at every start.
 //  - TearDown (run by the destructor at the latest): the CSV backup, the
 //    catalogue closed, the camera place and the settings saved, the lists
 //    dropped. The window is still alive then.
@@ -28,21 +32,15 @@
 #include <wx/timer.h>
 #include <wx/window.h>
 
-#include "catalog/import_entry.h"
 #include "catalog/picture_db.h"
 #include "catalog/ui/import_dlg.h"
-#include "platform/handoff_list.h"
-#include "settings/view_settings.h"
 #include "shell/command_router.h"
 #include "shell/command_states.h"
+#include "shell/handoff_list.h"
+#include "view/import_commands.h"
+#include "view/view_state.h"
 
-class CPictureView;
-
-// The global pointer to the one view (the button-bar callbacks reach the view
-// only through it); null before the view's creation and after its tear-down.
-extern CPictureView* g_pView;
-
-class CPictureView : public wxWindow, public ViewSettings, private catalog::ImportEntryHost {
+class CPictureView : public wxWindow {
  public:
   // What the view needs from the window that holds it.
   class Host {
@@ -61,14 +59,6 @@ class CPictureView : public wxWindow, public ViewSettings, private catalog::Impo
     virtual void FillSaveInputs(SettingsSaveInputs& in) {}
   };
 
-  // The place the view looks at (the camera's centre in days and plane units,
-  // and its zoom); what the program keeps of the camera across runs.
-  struct CameraPlace {
-    double m_CenterX = 0.0;
-    double m_CenterY = 0.0;
-    double m_Zoom = 1.0;
-  };
-
   static constexpr int kTimerTulex = 124;
   // The window id tests find the view by.
   static constexpr int kWindowId = 20901;
@@ -81,6 +71,14 @@ class CPictureView : public wxWindow, public ViewSettings, private catalog::Impo
   bool Create(wxWindow* parent, Host* host, shell::CommandRouter* router);
   void StartupOpen(const std::vector<std::string>& command_line);
   void TearDown();
+
+  view::ViewState& State() { return m_State; }
+  const view::ViewState& State() const { return m_State; }
+  ViewSettings& Settings() { return m_State.settings; }
+  catalog::CPictureDb& Db() { return m_Db; }
+  view::CImportCommands& ImportCommands() { return m_ImportCommands; }
+  shell::CHandoffList* TulexList() { return m_TulexList.get(); }
+  shell::CHandoffList* MorvuList() { return m_MorvuList.get(); }
 
   // ---- status ---------------------------------------------------------------
   // Pane 0 := text, pane 1 := the mode's name, pane 2 := "selected/records".
@@ -107,6 +105,10 @@ class CPictureView : public wxWindow, public ViewSettings, private catalog::Impo
   // One tick of timer 124: a hand-off check held back earlier, then the
   // sibling program's list when cooperation with it is on and the view idles.
   void TimerTick124();
+  // The thumbnails of the selection made again (32950, after a CSV import).
+  void ReloadThumbnails();
+  // The tree folder last clicked, with its sub-folders (32898).
+  void ImportSubfolders();
   // True while a long operation (import, compaction, ...) runs.
   bool IsBusy() const;
   // True when no long operation, message pump or modal dialog runs, so that
@@ -115,71 +117,70 @@ class CPictureView : public wxWindow, public ViewSettings, private catalog::Impo
   // Asks the running import to stop, as its Abort button does.
   void AbortLongOperation();
 
+  // ---- tools ------------------------------------------------------------------
+  // The compaction dialog (32773) and the lost-file dialog (32962, or at
+  // start with `automatic`), each followed by a re-sort of the current view.
+  void RunCompactionTool();
+  void RunLostFileTool(bool automatic);
+  // The catalogue's CSV and plain-text exchange (33016, 33017, 33018).
+  void ImportCsv();
+  void ExportCsv();
+  void ExportPlainText();
+
   // ---- view state ---------------------------------------------------------------
+  // Shows or hides the tool bar and the strip of bars (the host's).
+  void ShowToolBars(bool show);
   // Switches the view mode (what the later view modes build on).
   void SwitchViewMode(int mode);
+  // The re-sort of the current mode after the catalogue changed, then the
+  // status line and a repaint.
+  void ResortCurrentView();
   shell::CommandViewState CommandState() const;
-  catalog::CPictureDb& Db() override { return m_Db; }
-  const CameraPlace& Camera() const { return m_Camera; }
   // The settings as the frame's close saves them.
-  bool SaveSettings() override;
-  catalog::CImportEntry& ImportEntry() { return m_ImportEntry; }
-
-  // Shared state (one name each, as the other parts of the program use it).
-  std::vector<int> m_Selection;
-  int m_Busy = 0;
-  int m_ReturnMode = 0;
-  int m_CurrentRecord = 0;
-  int m_MouseMode = 0;
-  int m_SlideshowRunning = 0;
-  int m_CreditsRunning = 0;
-  int m_StopCredits = 0;
-  int m_CommandLineImport = 0;
-  int m_CreationDone = 0;
-  int m_EnglishUI = 0;
-  int m_ShownCount = 0;
-  double m_LastImportX = -1.0;
-  double m_LastImportY = 0.0;
-  double m_LastOpSeconds = -1.0;
-  CameraPlace m_Camera;
-  CameraPlace m_SavedCamera;
-  std::string m_PlaylistFolder;
-  std::unique_ptr<shell::CHandoffList> m_TulexList;
-  std::unique_ptr<shell::CHandoffList> m_MorvuList;
+  bool SaveSettings();
 
  private:
-  void RegisterCommands();
+  // The import commands' way to the window.
+  class ImportHost : public view::ImportCommandsHost {
+   public:
+    explicit ImportHost(CPictureView& view) : m_View(view) {}
+    catalog::ImportDialogRunner& Runner() override { return m_View.m_ImportRunner; }
+    shell::CHandoffList* TulexList() override { return m_View.TulexList(); }
+    shell::CHandoffList* MorvuList() override { return m_View.MorvuList(); }
+    catalog::FileTimeWriter TimeWriter() override;
+    void RefreshAfterImport() override;
+    void RedrawNow() override;
+    bool SaveSettings() override { return m_View.SaveSettings(); }
+    void ResortCurrentView() override { m_View.ResortCurrentView(); }
+    void DeferHandoffCheck() override;
+
+   private:
+    CPictureView& m_View;
+  };
+
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnTimer(wxTimerEvent& event);
   // What follows every entry point: a close that waited for the import.
   void AfterImport();
+  // A modal tool over the catalogue: the selection emptied and the view busy
+  // while it runs, the current view re-sorted after it.
+  template <typename Run>
+  void RunModalTool(Run run);
 
-  // catalog::ImportEntryHost
-  ViewSettings& Settings() override { return *this; }
-  catalog::ImportDialogRunner& Runner() override { return m_ImportRunner; }
-  std::vector<int>& Selection() override { return m_Selection; }
-  catalog::ImportCamera GetCamera() const override;
-  void SetCamera(const catalog::ImportCamera& camera) override;
-  int CurrentRecord() const override { return m_CurrentRecord; }
-  shell::CHandoffList* TulexList() override { return m_TulexList.get(); }
-  shell::CHandoffList* MorvuList() override { return m_MorvuList.get(); }
-  catalog::FileTimeWriter TimeWriter() override;
-  void SetBusy(bool busy) override { m_Busy = busy ? 1 : 0; }
-  void ImportEnded(const catalog::ImportResult& result) override;
-  void RefreshAfterImport() override;
-  void RedrawNow() override;
-  void DeferHandoffCheck() override;
-
+  view::ViewState m_State;
   catalog::CPictureDb m_Db;
+  std::unique_ptr<shell::CHandoffList> m_TulexList;
+  std::unique_ptr<shell::CHandoffList> m_MorvuList;
   Host* m_Host = nullptr;
   shell::CommandRouter* m_Router = nullptr;
   wxTimer m_Timer124;
   // A hand-off check held back by a modal dialog or a message pump (the
-  // import entry points keep the one held back by a long operation).
+  // import commands keep the one held back by a long operation).
   bool m_HandoffCheckPending = false;
   WxImportRunner m_ImportRunner;
-  catalog::CImportEntry m_ImportEntry;
+  ImportHost m_ImportHost{*this};
+  view::CImportCommands m_ImportCommands;
   bool m_TornDown = false;
   bool m_Created = false;
 };

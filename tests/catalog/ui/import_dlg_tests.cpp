@@ -336,44 +336,24 @@ TEST_F(ImportDialog130, ARunThatCouldNotReadSomethingWaitsToBeClosed) {
   }
 }
 
-// The entry point with the real dialog: the import at start runs without a
-// press and saves what the dialog ended with.
-class RecordingHost : public ImportEntryHost {
- public:
-  RecordingHost(CPictureDb& db, ViewSettings& s, ImportDialogRunner& r) : db_(db), s_(s), r_(r) {}
-  CPictureDb& Db() override { return db_; }
-  ViewSettings& Settings() override { return s_; }
-  ImportDialogRunner& Runner() override { return r_; }
-  std::vector<int>& Selection() override { return selection; }
-  ImportCamera GetCamera() const override { return camera; }
-  void SetCamera(const ImportCamera& c) override { camera = c; }
-  bool SaveSettings() override {
-    ++saves;
-    return true;
-  }
-  std::vector<int> selection;
-  ImportCamera camera;
-  int saves = 0;
-
- private:
-  CPictureDb& db_;
-  ViewSettings& s_;
-  ImportDialogRunner& r_;
-};
-
-TEST_F(ImportDialog130, ImportAtStartRunsInTheDialogAndSavesItsTexts) {
+// The runner with the real dialog: the import at start runs without a press
+// and ends with OK and the folder text it walked.
+TEST_F(ImportDialog130, ImportAtStartRunsInTheDialogWithoutAPress) {
   std::vector<std::string> statuses;
   WxImportRunner runner(nullptr, [&](const std::string& t) { statuses.push_back(t); });
-  RecordingHost host(db_, settings_, runner);
-  CImportEntry entry(host);
-  settings_.i_PlaceDir = Pic("top");
-  settings_.m_NEXT_AUTORUN = 1;
-  ASSERT_TRUE(entry.OnImport(true));
+  FolderImportRequest request;
+  request.m_Folders = Pic("top");
+  request.m_NextAutorun = 1;
+  request.m_AutoStart = true;
+  ImportJob job;
+  job.m_Db = &db_;
+  job.m_Settings = ImportSettings::FromView(settings_);
+  ASSERT_TRUE(runner.RunFolders(request, job));
+  EXPECT_TRUE(job.m_Ran);
   EXPECT_EQ(db_.GetRecordCount(), 8);
-  EXPECT_EQ(settings_.i_PlaceDir, Pic("top/"));
-  EXPECT_EQ(settings_.m_NEXT_AUTORUN, 1);
-  EXPECT_EQ(host.saves, 1);
-  EXPECT_GT(host.camera.m_CenterX, 0.0);
+  EXPECT_EQ(request.m_Folders, Pic("top/"));
+  EXPECT_EQ(request.m_NextAutorun, 1);
+  EXPECT_GT(job.m_Result.m_LastImportX, 0.0);
   EXPECT_NE(std::find(statuses.begin(), statuses.end(), res::Msg(62091)), statuses.end());
 }
 

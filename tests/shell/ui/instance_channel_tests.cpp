@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/handoff_list.h"
+#include "shell/handoff_list.h"
 #include "platform/temp_folder.h"
 #include "shell/ui/dead_socket.h"
 

@@ -27,7 +27,7 @@
 #include "catalog/long_operation.h"
 #include "imaging/codecs/codec_fixture_files.h"
 #include "platform/dialogs.h"
-#include "platform/handoff_list.h"
+#include "shell/handoff_list.h"
 #include "platform/profile.h"
 #include "platform/program_folder.h"
 #include "platform/temp_folder.h"
@@ -210,7 +210,7 @@ TEST_F(MainFrameTest, ToolBarSettingOffStartsWithoutTheBars) {
   EXPECT_FALSE(State(32858).checked);
   // 32858 is the view's command; the frame keeps its check mark.
   ASSERT_TRUE(frame_->Router().Execute(32858));
-  EXPECT_EQ(View().m_ToolBar, 1);
+  EXPECT_EQ(View().Settings().m_ToolBar, 1);
   EXPECT_TRUE(frame_->GetToolBar()->IsShown());
   EXPECT_TRUE(frame_->ClientHost()->Strip()->IsShown());
   EXPECT_TRUE(State(32858).checked);
@@ -253,7 +253,7 @@ TEST_F(MainFrameTest, WithTheEnglishModuleTheMenusAreEnglishAndHelpIsGreyed) {
   ASSERT_TRUE(res::LoadResourceModule(prog_.path()));
   res::LoadMessageStrings();
   CreateFrame();
-  EXPECT_EQ(View().m_EnglishUI, 1);
+  EXPECT_EQ(View().State().m_EnglishUI, 1);
   EXPECT_FALSE(State(32837).enabled);
   const std::string first = frame_->GetMenuBar()->GetMenuLabel(0).utf8_string();
   CloseFrame();
@@ -267,33 +267,33 @@ TEST_F(MainFrameTest, WithTheEnglishModuleTheMenusAreEnglishAndHelpIsGreyed) {
 TEST_F(MainFrameTest, ViewModeAndStatusBarCommands) {
   CreateFrame();
   ASSERT_TRUE(frame_->Router().Execute(32908));
-  EXPECT_EQ(View().PictureDrawMode, 4);
+  EXPECT_EQ(View().Settings().PictureDrawMode, 4);
   EXPECT_TRUE(State(32908).checked);
   EXPECT_FALSE(State(32867).checked);
   EXPECT_EQ(frame_->GetStatusBar()->GetStatusText(1).utf8_string(), res::Msg(62014));
 
   // During a slideshow the mode commands are greyed and do nothing.
-  View().m_SlideshowRunning = 1;
+  View().State().m_SlideshowRunning = 1;
   EXPECT_FALSE(State(32911).enabled);
   EXPECT_FALSE(frame_->Router().Execute(32911));
-  EXPECT_EQ(View().PictureDrawMode, 4);
-  View().m_SlideshowRunning = 0;
+  EXPECT_EQ(View().Settings().PictureDrawMode, 4);
+  View().State().m_SlideshowRunning = 0;
 
   ASSERT_TRUE(frame_->Router().Execute(32860));
-  EXPECT_EQ(View().m_StatusBar, 0);
+  EXPECT_EQ(View().Settings().m_StatusBar, 0);
   EXPECT_FALSE(frame_->GetStatusBar()->IsShown());
   EXPECT_FALSE(State(32860).checked);
 }
 
 TEST_F(MainFrameTest, ClosingDuringTheCreditsOnlyStopsThem) {
   CreateFrame();
-  View().m_CreditsRunning = 1;
+  View().State().m_CreditsRunning = 1;
   frame_->Close();
   Pump();
   ASSERT_NE(frame_, nullptr);
   EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(frame_));
-  EXPECT_EQ(View().m_StopCredits, 1);
-  View().m_CreditsRunning = 0;
+  EXPECT_EQ(View().State().m_StopCredits, 1);
+  View().State().m_CreditsRunning = 0;
   CloseFrame();
   EXPECT_EQ(frame_, nullptr);
 }
@@ -303,8 +303,8 @@ TEST_F(MainFrameTest, ClosingWritesTheBackupTheCatalogueAndTheSettings) {
   ASSERT_TRUE(View().ImportPaths({pics_ / "a.bmp"}, false));
   EXPECT_EQ(View().Db().GetRecordCount(), 1);
   // A zoom above 1 is remembered as 1; the camera's place is remembered.
-  View().m_Camera.m_Zoom = 3.0;
-  View().m_Camera.m_CenterY = 12.5;
+  View().State().m_Camera.m_Zoom = 3.0;
+  View().State().m_Camera.m_CenterY = 12.5;
   CloseFrame();
   ASSERT_EQ(frame_, nullptr);
   EXPECT_NE(ReadAll(prog_ / "morvu_dat.csv").find(pics_ / "a.bmp"), std::string::npos);
@@ -396,7 +396,7 @@ TEST_F(MainFrameTest, TheViewNeverStartsInTheSinglePictureFavouritesOrColourMode
     SCOPED_TRACE(c.stored);
     Settings("PictureDrawMode=" + std::to_string(c.stored) + "\n");
     CreateFrame();
-    EXPECT_EQ(View().PictureDrawMode, c.started);
+    EXPECT_EQ(View().Settings().PictureDrawMode, c.started);
     CloseFrame();
   }
 }
@@ -492,7 +492,7 @@ TEST_F(MainFrameTest, TheSiblingProgramsListWaitsForItsSetting) {
   Pump();
   EXPECT_TRUE(tulex.Exists());
   EXPECT_EQ(View().Db().GetRecordCount(), 0);
-  View().m_CHECK_SUPPORT_TULEX = 1;
+  View().Settings().m_CHECK_SUPPORT_TULEX = 1;
   View().TimerTick124();
   Pump();
   EXPECT_FALSE(tulex.Exists());
@@ -546,10 +546,10 @@ TEST_F(MainFrameTest, ToolBarButtonsShowTheCheckedStateOfTheirRules) {
       {"folder view", [](CPictureView& v) { v.SwitchViewMode(2); }, {32866}, {32867}},
       {"search", [](CPictureView& v) { v.SwitchViewMode(6); }, {32917}, {32966}},
       {"colour similarity", [](CPictureView& v) { v.SwitchViewMode(7); }, {32966}, {32917}},
-      {"detail report", [](CPictureView& v) { v.m_DETAIL_REPORT = 1; }, {32953}, {}},
-      {"tree pane only", [](CPictureView& v) { v.m_PaneMode = 1; }, {32861}, {32916}},
-      {"keyword pane only", [](CPictureView& v) { v.m_PaneMode = 2; }, {32916}, {32861}},
-      {"slideshow", [](CPictureView& v) { v.m_SlideshowRunning = 1; }, {32902}, {}},
+      {"detail report", [](CPictureView& v) { v.Settings().m_DETAIL_REPORT = 1; }, {32953}, {}},
+      {"tree pane only", [](CPictureView& v) { v.Settings().m_PaneMode = 1; }, {32861}, {32916}},
+      {"keyword pane only", [](CPictureView& v) { v.Settings().m_PaneMode = 2; }, {32916}, {32861}},
+      {"slideshow", [](CPictureView& v) { v.State().m_SlideshowRunning = 1; }, {32902}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -558,7 +558,7 @@ TEST_F(MainFrameTest, ToolBarButtonsShowTheCheckedStateOfTheirRules) {
     for (int id : c.pressed) EXPECT_TRUE(tool(id)->IsToggled()) << id;
     for (int id : c.released) EXPECT_FALSE(tool(id)->IsToggled()) << id;
   }
-  View().m_SlideshowRunning = 0;
+  View().State().m_SlideshowRunning = 0;
 }
 
 TEST_F(MainFrameTest, ThePlacementToolKeepsAPlaceOffEveryScreen) {

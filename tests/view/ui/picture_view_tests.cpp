@@ -3,114 +3,39 @@
 // plain test frame with a host that records the status panes.
 #include "view/ui/picture_view.h"
 
-#include <sys/stat.h>
-
-#include <fstream>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/evtloop.h>
-#include <wx/frame.h>
 
-#include "imaging/codecs/codec_fixture_files.h"
 #include "platform/dialogs.h"
-#include "platform/handoff_list.h"
 #include "platform/profile.h"
-#include "platform/program_folder.h"
-#include "platform/temp_folder.h"
-#include "platform/ui/wx_test_app.h"
 #include "res/message_texts.h"
-#include "res/resources.h"
-#include "shell/command_router.h"
+#include "shell/handoff_list.h"
+#include "view/ui/view_fixture.h"
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A 24-bit BMP of 16 x 16 pixels.
-std::string Bmp(int seed) {
-  const int w = 16, h = 16;
-  codec_files::Bytes pixels(static_cast<size_t>(w * 3 * h));
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(((54 + i) * (seed + 5)) & 0xFF);
-  const codec_files::Bytes b = codec_files::MakeBmp(w, h, 24, 0, 0, {}, pixels);
-  return std::string(b.begin(), b.end());
-}
-
-class RecordingHost : public CPictureView::Host {
- public:
-  bool CreateButtonBars(CPictureView&) override { return bars_ok; }
-  void SetStatusPane(const std::string& text, int pane) override {
-    if (pane >= 0 && pane < 3) panes[pane] = text;
-  }
-  bool bars_ok = true;
-  std::string panes[3];
-};
-
-class PictureViewTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    REQUIRE_WX_APP();
-    platform::SetProgramFolderForTest(prog_.path());
-    res::ResetResourcesForTest();
-    res::LoadMessageStrings();
-    frame_ = new wxFrame(nullptr, wxID_ANY, "view test");
-    ready_ = true;
-  }
-  void TearDown() override {
-    view_ = nullptr;
-    if (frame_ != nullptr) frame_->Destroy();
-    if (ready_) {
-      wxTheApp->ProcessIdle();
-      platform::Profile().Open(std::string());
-      platform::SetProgramFolderForTest(std::string());
-    }
-  }
-
-  void Settings(const std::string& program_data) {
-    prog_.Write("MorVu.ini", "[ProgramData]\n" + program_data);
-  }
-  bool CreateView() {
-    platform::Profile().Open(prog_ / "MorVu.ini");
-    view_ = new CPictureView;
-    return view_->Create(frame_, &host_, &router_);
-  }
-  std::string Folder(const TempFolder& f) const { return f.path().substr(0, f.path().size() - 1); }
-  bool CsvHas(const std::string& path) const {
-    return ReadAll(prog_ / "morvu_dat.csv").find(path) != std::string::npos;
-  }
-
-  TempFolder prog_;
-  TempFolder pics_;
-  platform::ScriptedResponder responder_;
-  RecordingHost host_;
-  shell::CommandRouter router_;
-  wxFrame* frame_ = nullptr;
-  CPictureView* view_ = nullptr;
-  bool ready_ = false;
-};
+using view_test::Bmp;
+using view_test::PictureViewTest;
+using view_test::ReadAll;
 
 TEST_F(PictureViewTest, CreatesAndConnectsTheCatalogueInTheProgramFolder) {
   ASSERT_TRUE(CreateView());
-  EXPECT_EQ(g_pView, view_);
   EXPECT_TRUE(view_->Db().IsConnected());
   EXPECT_TRUE(prog_.Exists("morvu_idx.dat"));
   EXPECT_TRUE(prog_.Exists("morvu_dat.dat"));
   EXPECT_TRUE(prog_.Exists("morvu_playlist"));
-  ASSERT_NE(view_->m_TulexList, nullptr);
-  ASSERT_NE(view_->m_MorvuList, nullptr);
-  EXPECT_EQ(view_->m_TulexList->FullPath(), prog_ / "morvu_exp_tulex.dat");
-  EXPECT_EQ(view_->m_MorvuList->FullPath(), prog_ / "morvu_exp_morvu.dat");
+  ASSERT_NE(view_->TulexList(), nullptr);
+  ASSERT_NE(view_->MorvuList(), nullptr);
+  EXPECT_EQ(view_->TulexList()->FullPath(), prog_ / "morvu_exp_tulex.dat");
+  EXPECT_EQ(view_->MorvuList()->FullPath(), prog_ / "morvu_exp_morvu.dat");
   // The view's commands reach the router at the view's level.
   EXPECT_TRUE(router_.HasHandler(32772));
   EXPECT_TRUE(router_.Update(32933).enabled);
   EXPECT_FALSE(router_.Update(33014).enabled);
   view_->TearDown();
-  EXPECT_EQ(g_pView, nullptr);
   EXPECT_FALSE(router_.HasHandler(32772));
 }
 
@@ -132,7 +57,7 @@ TEST_F(PictureViewTest, ACatalogueThatCannotBeMadeIsReportedAndFailsTheCreation)
   EXPECT_TRUE(create_message);
   // The rest of the creation still ran, and the tear-down leaves the backup
   // of the last good run as it was.
-  EXPECT_NE(view_->m_MorvuList, nullptr);
+  EXPECT_NE(view_->MorvuList(), nullptr);
   view_->TearDown();
   EXPECT_TRUE(CsvHas(pics_ / "kept.bmp"));
 }
@@ -166,7 +91,7 @@ TEST_F(PictureViewTest, StartupImportsTheCommandLineThenBothLists) {
   ASSERT_TRUE(morvu.Write());
   Settings("PicStartIndex=5\n");
   ASSERT_TRUE(CreateView());
-  EXPECT_EQ(view_->PicStartIndex, 0);  // not below the record count (0)
+  EXPECT_EQ(view_->Settings().PicStartIndex, 0);  // not below the record count (0)
 
   // One path per argument, as given: blanks and a leading dash stay.
   view_->StartupOpen({pics_ / "one.bmp", pics_ / "a b.bmp", pics_ / "-dash.bmp"});
@@ -187,15 +112,25 @@ TEST_F(PictureViewTest, StartupImportsTheSavedFoldersWhenTheSettingIsOn) {
   ASSERT_TRUE(CreateView());
   view_->StartupOpen({});
   EXPECT_EQ(view_->Db().GetRecordCount(), 1);
-  EXPECT_EQ(view_->m_NEXT_AUTORUN, 1);
+  EXPECT_EQ(view_->Settings().m_NEXT_AUTORUN, 1);
 }
+
+// A camera place: centre and zoom.
+struct Place {
+  double x = 0.0, y = 0.0, zoom = 1.0;
+  void Into(view::CViewCamera& camera) const {
+    camera.m_CenterX = x;
+    camera.m_CenterY = y;
+    camera.m_Zoom = zoom;
+  }
+};
 
 TEST_F(PictureViewTest, TearDownRemembersTheListPlaceAndAZoomOfAtMostOne) {
   struct Case {
     const char* name;
     int mode;
-    CPictureView::CameraPlace camera;
-    CPictureView::CameraPlace saved;
+    Place camera;
+    Place saved;
     const char* x;
     const char* zoom;
   };
@@ -210,9 +145,9 @@ TEST_F(PictureViewTest, TearDownRemembersTheListPlaceAndAZoomOfAtMostOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(CreateView());
-    view_->PictureDrawMode = c.mode;
-    view_->m_Camera = c.camera;
-    view_->m_SavedCamera = c.saved;
+    view_->Settings().PictureDrawMode = c.mode;
+    c.camera.Into(view_->State().m_Camera);
+    c.saved.Into(view_->State().m_SavedCamera);
     view_->TearDown();
     const std::string ini = ReadAll(prog_ / "MorVu.ini");
     EXPECT_NE(ini.find(c.x), std::string::npos) << ini;
@@ -240,8 +175,8 @@ TEST_F(PictureViewTest, TheStatusLineNamesTheModeAndItsCounts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    view_->PictureDrawMode = c.mode;
-    view_->m_ShownCount = c.shown;
+    view_->Settings().PictureDrawMode = c.mode;
+    view_->State().m_ShownCount = c.shown;
     view_->SetStatusText("message");
     EXPECT_EQ(host_.panes[0], "message");
     EXPECT_EQ(host_.panes[1], c.pane1);
@@ -257,8 +192,8 @@ TEST_F(PictureViewTest, AfterAnImportTheStatusLineIsAtRestAgain) {
   const std::string idle = res::Res().String(57345);
   ASSERT_FALSE(idle.empty());
   ASSERT_TRUE(view_->ImportPaths({pics_ / "a.bmp"}, false));
-  ASSERT_GT(view_->m_LastOpSeconds, 0.0);
-  const std::string at_rest = res::FormatMsg(62053, view_->m_LastOpSeconds) + idle;
+  ASSERT_GT(view_->State().m_LastOpSeconds, 0.0);
+  const std::string at_rest = res::FormatMsg(62053, view_->State().m_LastOpSeconds) + idle;
   EXPECT_EQ(host_.panes[0], at_rest);
   EXPECT_EQ(host_.panes[2], "0/1");
   // A run with nothing to make ends after its look-up, and still at rest.

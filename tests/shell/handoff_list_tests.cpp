@@ -1,6 +1,6 @@
 // Hand-off list files: the magic line, both line ends, empty lines, long
 // entries, the exact bytes written and the whole-or-nothing replace.
-#include "platform/handoff_list.h"
+#include "shell/handoff_list.h"
 
 #include <optional>
 #include <string>

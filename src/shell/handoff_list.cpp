@@ -1,6 +1,6 @@
 // Hand-off list files: parsed from one whole read, written through
 // platform::WriteFileAtomic so a reader never sees half a list.
-#include "platform/handoff_list.h"
+#include "shell/handoff_list.h"
 
 #include <unistd.h>
 

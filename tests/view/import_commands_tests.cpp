@@ -1,9 +1,9 @@
-// The ways into the import over a real catalogue and real folders: drops of
+// The view's import commands over a real catalogue and real folders: drops of
 // many files, folders that vanish and files that cannot be read, an abort in
 // the middle (each must leave a catalogue that reads back whole), no import
 // inside another, the hand-off lists (a damaged one is left alone), timer 124,
-// the folder import's settings, thumbnail reloading and the dialog's folder rules.
-#include "catalog/import_entry.h"
+// the folder import's settings and thumbnail reloading.
+#include "view/import_commands.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -25,15 +25,18 @@
 #include "imaging/kit_image.h"
 #include "platform/absolute_path.h"
 #include "platform/dialogs.h"
-#include "platform/handoff_list.h"
+#include "shell/handoff_list.h"
 #include "platform/scoped_tz.h"
 #include "platform/temp_folder.h"
 #include "res/ids.h"
 #include "res/message_texts.h"
 #include "settings/view_settings.h"
+#include "view/view_state.h"
 
-namespace catalog {
+namespace view {
 namespace {
+
+using namespace catalog;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -44,8 +47,10 @@ Bytes SmallJpeg(int seed) {
   EXPECT_TRUE(img.Create(24, 16, 24));
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 24; ++x)
-      img.SetPixelColor(x, y, KitRgb(static_cast<std::uint8_t>(x * 10 + seed),
-                                     static_cast<std::uint8_t>(y * 15), static_cast<std::uint8_t>(seed * 3)));
+      img.SetPixelColor(
+          x, y,
+          KitRgb(static_cast<std::uint8_t>(x * 10 + seed), static_cast<std::uint8_t>(y * 15),
+                 static_cast<std::uint8_t>(seed * 3)));
   Bytes out;
   EXPECT_TRUE(img.Encode(out, codecs::kTypeJpeg));
   return out;
@@ -54,7 +59,8 @@ Bytes SmallJpeg(int seed) {
 void WriteBytes(const std::string& path, const Bytes& bytes, std::int64_t mtime = kDay) {
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
   struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(mtime), 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
@@ -113,22 +119,14 @@ bool RecordTimeWrite(const std::string& path, std::int64_t time) {
   return true;
 }
 
-// The view as the entry points see it, recording what they do to it.
-class FakeHost : public ImportEntryHost {
+// The window as the import commands see it, recording what they ask of it.
+class FakeHost : public ImportCommandsHost {
  public:
-  FakeHost(CPictureDb& db, ViewSettings& settings, ImportDialogRunner& runner)
-      : db_(db), settings_(settings), runner_(&runner) {}
-  CPictureDb& Db() override { return db_; }
-  ViewSettings& Settings() override { return settings_; }
+  explicit FakeHost(ImportDialogRunner& runner) : runner_(&runner) {}
   ImportDialogRunner& Runner() override { return *runner_; }
-  std::vector<int>& Selection() override { return selection; }
-  ImportCamera GetCamera() const override { return camera; }
-  void SetCamera(const ImportCamera& c) override { camera = c; }
-  int CurrentRecord() const override { return current; }
   shell::CHandoffList* TulexList() override { return tulex; }
   shell::CHandoffList* MorvuList() override { return morvu; }
   FileTimeWriter TimeWriter() override { return writer; }
-  void SetBusy(bool on) override { busy_log.push_back(on); }
   void ImportEnded(const ImportResult& r) override { results.push_back(r); }
   void RefreshAfterImport() override { ++refreshes; }
   void RedrawNow() override { ++redraws; }
@@ -142,23 +140,17 @@ class FakeHost : public ImportEntryHost {
 
   void SetRunner(ImportDialogRunner& r) { runner_ = &r; }
 
-  std::vector<int> selection;
-  ImportCamera camera{50.0, 0.25, 0.5};
-  int current = 0;
   shell::CHandoffList* tulex = nullptr;
   shell::CHandoffList* morvu = nullptr;
   FileTimeWriter writer = nullptr;
-  std::vector<bool> busy_log;
   std::vector<ImportResult> results;
   int refreshes = 0, redraws = 0, saves = 0, resorts = 0, search_rebuilds = 0, deferred = 0;
 
  private:
-  CPictureDb& db_;
-  ViewSettings& settings_;
   ImportDialogRunner* runner_;
 };
 
-class ImportEntryTest : public ::testing::Test {
+class ImportCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     utc_.emplace("UTC");
@@ -166,8 +158,11 @@ class ImportEntryTest : public ::testing::Test {
     db_.SetFolder(catalogue_.path());
     ASSERT_TRUE(db_.CreateFiles());
     ASSERT_TRUE(db_.Connect());
-    settings_.m_EDIT_OTHER_FILE_EXTENSIONS = "";
-    ValidateSettings(settings_);
+    state_.settings.m_EDIT_OTHER_FILE_EXTENSIONS = "";
+    ValidateSettings(state_.settings);
+    state_.m_Camera.m_CenterX = 50.0;
+    state_.m_Camera.m_CenterY = 0.25;
+    state_.m_Camera.m_Zoom = 0.5;
     g_time_writes.clear();
   }
   void TearDown() override { utc_.reset(); }
@@ -229,16 +224,16 @@ class ImportEntryTest : public ::testing::Test {
   TempFolder pictures_;
   platform::ScriptedResponder dialogs_;
   CPictureDb db_;
-  ViewSettings settings_;
+  ViewState state_;
   ScriptSink sink_;
   SinkImportRunner runner_{&sink_};
-  FakeHost host_{db_, settings_, runner_};
-  CImportEntry entry_{host_};
+  FakeHost host_{runner_};
+  CImportCommands entry_{state_, db_, host_};
 };
 
 // ---- drops, vanishing folders, unreadable files, abort ----------------------------
 
-TEST_F(ImportEntryTest, DropOfAThousandFilesCataloguesEachReadableOneOnce) {
+TEST_F(ImportCommandsTest, DropOfAThousandFilesCataloguesEachReadableOneOnce) {
   std::vector<std::string> dropped = MakePictures("many", 960);
   std::set<std::string> expected(dropped.begin(), dropped.end());
   // Damaged pictures, paths that do not exist, and one file named twice.
@@ -250,30 +245,30 @@ TEST_F(ImportEntryTest, DropOfAThousandFilesCataloguesEachReadableOneOnce) {
   for (int i = 0; i < 19; ++i) dropped.push_back(Pic("gone" + std::to_string(i) + ".jpg"));
   dropped.push_back(dropped.front());
   ASSERT_EQ(dropped.size(), 1000u);
-  host_.selection = {0};
+  state_.m_Selection = {0};
 
   ASSERT_TRUE(entry_.OnDropFiles(dropped));
   ASSERT_EQ(host_.results.size(), 1u);
   EXPECT_EQ(host_.results[0].m_Stored, 960);
   EXPECT_EQ(host_.results[0].m_Failed, 20);
-  EXPECT_TRUE(host_.selection.empty());
-  EXPECT_GT(host_.camera.m_CenterX, 0.0);
-  EXPECT_DOUBLE_EQ(host_.camera.m_Zoom, 0.5);
+  EXPECT_TRUE(state_.m_Selection.empty());
+  EXPECT_GT(state_.m_Camera.m_CenterX, 0.0);
+  EXPECT_DOUBLE_EQ(state_.m_Camera.m_Zoom, 0.5);
   ExpectConsistent(expected);
 
   // The same drop again adds nothing, but the camera still goes to the last
   // picture met, since dropped files count for it even when unchanged.
-  host_.camera.m_CenterX = 1.0;
+  state_.m_Camera.m_CenterX = 1.0;
   ASSERT_TRUE(entry_.OnDropFiles(dropped));
   // The damaged files are tried again, and fail again.
   EXPECT_EQ(host_.results.back().m_Stored, 0);
   EXPECT_EQ(host_.results.back().m_Unchanged, 960);
   EXPECT_EQ(host_.results.back().m_New, 20);
-  EXPECT_GT(host_.camera.m_CenterX, 1.0);
+  EXPECT_GT(state_.m_Camera.m_CenterX, 1.0);
   EXPECT_EQ(CataloguePaths(), expected);
 }
 
-TEST_F(ImportEntryTest, FolderVanishingDuringTheImportCostsOnlyItsOwnFiles) {
+TEST_F(ImportCommandsTest, FolderVanishingDuringTheImportCostsOnlyItsOwnFiles) {
   const std::vector<std::string> kept = MakePictures("kept", 6);
   const std::vector<std::string> vanishing = MakePictures("vanishing", 6, 50);
   // Once the look-up starts, the second folder and its files are gone.
@@ -294,7 +289,7 @@ TEST_F(ImportEntryTest, FolderVanishingDuringTheImportCostsOnlyItsOwnFiles) {
   ExpectConsistent(std::set<std::string>(kept.begin(), kept.end()));
 }
 
-TEST_F(ImportEntryTest, UnreadableFilesAreSkippedAndTheOthersStored) {
+TEST_F(ImportCommandsTest, UnreadableFilesAreSkippedAndTheOthersStored) {
   const std::vector<std::string> good = MakePictures("mixed", 3);
   struct Case {
     const char* name;
@@ -303,11 +298,25 @@ TEST_F(ImportEntryTest, UnreadableFilesAreSkippedAndTheOthersStored) {
     bool needs_non_root;
   };
   const std::vector<Case> cases = {
-      {"truncated.jpg", [](const std::string& p) { Bytes b = SmallJpeg(9); b.resize(b.size() / 4); WriteBytes(p, b); }, true, false},
+      {"truncated.jpg",
+       [](const std::string& p) {
+         Bytes b = SmallJpeg(9);
+         b.resize(b.size() / 4);
+         WriteBytes(p, b);
+       },
+       true, false},
       {"text.png", [](const std::string& p) { WriteBytes(p, Bytes(64, 'x')); }, true, false},
-      {"fifo.jpg", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, false, false},
-      {"dangling.jpg", [](const std::string& p) { ASSERT_EQ(::symlink("/nonexistent/x.jpg", p.c_str()), 0); }, false, false},
-      {"locked.jpg", [](const std::string& p) { WriteBytes(p, SmallJpeg(7)); ::chmod(p.c_str(), 0); }, true, true},
+      {"fifo.jpg", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, false,
+       false},
+      {"dangling.jpg",
+       [](const std::string& p) { ASSERT_EQ(::symlink("/nonexistent/x.jpg", p.c_str()), 0); },
+       false, false},
+      {"locked.jpg",
+       [](const std::string& p) {
+         WriteBytes(p, SmallJpeg(7));
+         ::chmod(p.c_str(), 0);
+       },
+       true, true},
   };
   const bool root = ::geteuid() == 0;
   int expected_failures = 0;
@@ -323,7 +332,7 @@ TEST_F(ImportEntryTest, UnreadableFilesAreSkippedAndTheOthersStored) {
   ExpectConsistent(std::set<std::string>(good.begin(), good.end()));
 }
 
-TEST_F(ImportEntryTest, AbortInTheMiddleKeepsWhatWasStoredAndTheNextRunAddsTheRest) {
+TEST_F(ImportCommandsTest, AbortInTheMiddleKeepsWhatWasStoredAndTheNextRunAddsTheRest) {
   const std::vector<std::string> all = MakePictures("abort", 20);
   sink_.on_pump = [&] { return db_.GetRecordCount() >= 5; };
   ASSERT_TRUE(entry_.ImportPaths({Pic("abort")}, false));
@@ -341,7 +350,7 @@ TEST_F(ImportEntryTest, AbortInTheMiddleKeepsWhatWasStoredAndTheNextRunAddsTheRe
   ExpectConsistent(std::set<std::string>(all.begin(), all.end()));
 }
 
-TEST_F(ImportEntryTest, AbortRunningImportStopsTheRunUnderWay) {
+TEST_F(ImportCommandsTest, AbortRunningImportStopsTheRunUnderWay) {
   MakePictures("closing", 10);
   EXPECT_FALSE(AbortRunningImport());
   EXPECT_FALSE(ImportRunning());
@@ -362,14 +371,14 @@ TEST_F(ImportEntryTest, AbortRunningImportStopsTheRunUnderWay) {
 
 // ---- one import at a time ---------------------------------------------------------------
 
-TEST_F(ImportEntryTest, NothingStartsInsideARunningImport) {
+TEST_F(ImportCommandsTest, NothingStartsInsideARunningImport) {
   MakePictures("outer", 4);
   const std::vector<std::string> inner = MakePictures("inner", 3, 40);
   shell::CHandoffList morvu(catalogue_.path(), "morvu");
   morvu.Add(Pic("inner"));
   ASSERT_TRUE(morvu.Write());
   host_.morvu = &morvu;
-  settings_.m_CHECK_SUPPORT_TULEX = 1;
+  state_.settings.m_CHECK_SUPPORT_TULEX = 1;
 
   struct Attempt {
     const char* what;
@@ -410,7 +419,7 @@ TEST_F(ImportEntryTest, NothingStartsInsideARunningImport) {
   EXPECT_EQ(db_.GetRecordCount(), 7);
 }
 
-TEST_F(ImportEntryTest, AnotherLongOperationKeepsEveryImportOut) {
+TEST_F(ImportCommandsTest, AnotherLongOperationKeepsEveryImportOut) {
   const std::vector<std::string> paths = MakePictures("held", 2);
   shell::CHandoffList tulex(catalogue_.path(), "tulex");
   tulex.Add(paths[0]);
@@ -436,7 +445,7 @@ TEST_F(ImportEntryTest, AnotherLongOperationKeepsEveryImportOut) {
 
 // ---- hand-off lists --------------------------------------------------------------------
 
-TEST_F(ImportEntryTest, HandoffListIsDeletedBeforeItsPathsAreImported) {
+TEST_F(ImportCommandsTest, HandoffListIsDeletedBeforeItsPathsAreImported) {
   const std::vector<std::string> paths = MakePictures("list", 3);
   shell::CHandoffList list(catalogue_.path(), "tulex");
   for (const std::string& p : paths) list.Add(p);
@@ -455,13 +464,13 @@ TEST_F(ImportEntryTest, HandoffListIsDeletedBeforeItsPathsAreImported) {
   // Handed over again (already catalogued), the camera still goes to them.
   for (const std::string& p : paths) list.Add(p);
   ASSERT_TRUE(list.Write());
-  host_.camera.m_CenterX = 1.0;
+  state_.m_Camera.m_CenterX = 1.0;
   ASSERT_TRUE(entry_.ImportHandoffList(&list));
-  EXPECT_GT(host_.camera.m_CenterX, 1.0);
+  EXPECT_GT(state_.m_Camera.m_CenterX, 1.0);
   EXPECT_EQ(db_.GetRecordCount(), 3);
 }
 
-TEST_F(ImportEntryTest, DamagedOrMissingHandoffListIsLeftAlone) {
+TEST_F(ImportCommandsTest, DamagedOrMissingHandoffListIsLeftAlone) {
   MakePictures("damaged", 1);
   struct Case {
     const char* what;
@@ -501,7 +510,7 @@ TEST_F(ImportEntryTest, DamagedOrMissingHandoffListIsLeftAlone) {
   EXPECT_FALSE(entry_.ImportHandoffList(nullptr));
 }
 
-TEST_F(ImportEntryTest, CheckReadsTulexThenMorvu) {
+TEST_F(ImportCommandsTest, CheckReadsTulexThenMorvu) {
   const std::vector<std::string> paths = MakePictures("both", 2);
   shell::CHandoffList tulex(catalogue_.path(), "tulex");
   shell::CHandoffList morvu(catalogue_.path(), "morvu");
@@ -518,40 +527,12 @@ TEST_F(ImportEntryTest, CheckReadsTulexThenMorvu) {
   // Each list is its own import; the camera ends on the second list's picture.
   DbRecord last;
   ASSERT_TRUE(db_.GetRecord(db_.FindPath(paths[1]), last));
-  EXPECT_DOUBLE_EQ(host_.camera.m_CenterX, last.m_Time / 86400.0 + last.m_OffsetX);
+  EXPECT_DOUBLE_EQ(state_.m_Camera.m_CenterX, last.m_Time / 86400.0 + last.m_OffsetX);
 }
 
 // ---- timer 124 -----------------------------------------------------------------------
 
-TEST(TulexPoll, OnlyWhenCooperationIsOnTheViewIdleAndTheListThere) {
-  struct Case {
-    const char* what;
-    TulexPollState state;
-    bool poll;
-  };
-  const TulexPollState idle{true, false, false, 0, 0, true};
-  auto with = [&](auto change) {
-    TulexPollState s = idle;
-    change(s);
-    return s;
-  };
-  const std::vector<Case> cases = {
-      {"idle", idle, true},
-      {"list view", with([](TulexPollState& s) { s.m_Mode = 4; }), true},
-      {"cooperation off", with([](TulexPollState& s) { s.m_SupportTulex = false; }), false},
-      {"slideshow", with([](TulexPollState& s) { s.m_Slideshow = true; }), false},
-      {"busy", with([](TulexPollState& s) { s.m_Busy = true; }), false},
-      {"mouse mode", with([](TulexPollState& s) { s.m_MouseMode = 3; }), false},
-      {"single picture", with([](TulexPollState& s) { s.m_Mode = 1; }), false},
-      {"no list", with([](TulexPollState& s) { s.m_ListExists = false; }), false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(ShouldPollTulex(c.state), c.poll);
-  }
-}
-
-TEST_F(ImportEntryTest, TimerImportsTheTulexListOnlyWhenCooperationIsOn) {
+TEST_F(ImportCommandsTest, TimerImportsTheTulexListOnlyWhenCooperationIsOn) {
   const std::vector<std::string> paths = MakePictures("timer", 1);
   shell::CHandoffList tulex(catalogue_.path(), "tulex");
   tulex.Add(paths[0]);
@@ -576,6 +557,7 @@ class ScriptedRunner : public ImportDialogRunner {
  public:
   bool RunFolders(FolderImportRequest& request, ImportJob& job) override {
     seen = request;
+    if (busy != nullptr) busy_while_open = *busy;
     if (!ok) return false;
     if (run_folders) {
       SinkImportRunner inner(sink);
@@ -598,19 +580,22 @@ class ScriptedRunner : public ImportDialogRunner {
   std::string end_folders;
   int end_autorun = 0;
   platform::ProgressSink* sink = nullptr;
+  const int* busy = nullptr;  // the view's busy flag, read when the dialog opens
+  int busy_while_open = -1;
   FolderImportRequest seen;
   std::vector<std::vector<std::string>> path_runs;
   std::vector<bool> remakes;
   std::string types_text;
 };
 
-TEST_F(ImportEntryTest, FolderImportSavesItsTextsOnlyWhenTheDialogEndsWithOk) {
+TEST_F(ImportCommandsTest, FolderImportSavesItsTextsOnlyWhenTheDialogEndsWithOk) {
   MakePictures("top", 3);
   ScriptedRunner runner;
   runner.sink = &sink_;
+  runner.busy = &state_.m_Busy;
   host_.SetRunner(runner);
-  settings_.i_PlaceDir = Pic("top");
-  settings_.m_NEXT_AUTORUN = 1;
+  state_.settings.i_PlaceDir = Pic("top");
+  state_.settings.m_NEXT_AUTORUN = 1;
 
   runner.ok = false;
   ASSERT_TRUE(entry_.OnImport(false));
@@ -619,10 +604,11 @@ TEST_F(ImportEntryTest, FolderImportSavesItsTextsOnlyWhenTheDialogEndsWithOk) {
   EXPECT_FALSE(runner.seen.m_AutoStart);
   EXPECT_EQ(runner.seen.m_TypesText.rfind(res::Msg(res::msg::kReadableTypes) + ":\n", 0), 0u);
   EXPECT_NE(runner.seen.m_TypesText.find("JPG"), std::string::npos);
-  EXPECT_EQ(settings_.i_PlaceDir, Pic("top"));
-  EXPECT_EQ(settings_.m_NEXT_AUTORUN, 1);
+  EXPECT_EQ(state_.settings.i_PlaceDir, Pic("top"));
+  EXPECT_EQ(state_.settings.m_NEXT_AUTORUN, 1);
   EXPECT_EQ(host_.saves, 0);
-  EXPECT_EQ(host_.busy_log, (std::vector<bool>{true, false}));
+  EXPECT_EQ(runner.busy_while_open, 1);  // busy for the whole dialog
+  EXPECT_EQ(state_.m_Busy, 0);
   EXPECT_EQ(db_.GetRecordCount(), 0);
 
   // OK after an aborted run still saves what the dialog ended with.
@@ -633,19 +619,19 @@ TEST_F(ImportEntryTest, FolderImportSavesItsTextsOnlyWhenTheDialogEndsWithOk) {
   ASSERT_TRUE(entry_.OnImport(true));
   EXPECT_TRUE(runner.seen.m_AutoStart);
   EXPECT_TRUE(host_.results.back().m_Aborted);
-  EXPECT_EQ(settings_.i_PlaceDir, Pic("other/"));
-  EXPECT_EQ(settings_.m_NEXT_AUTORUN, 0);
+  EXPECT_EQ(state_.settings.i_PlaceDir, Pic("other/"));
+  EXPECT_EQ(state_.settings.m_NEXT_AUTORUN, 0);
   EXPECT_EQ(host_.saves, 1);
-  EXPECT_GT(host_.camera.m_CenterX, 1000.0);  // the picture's day, not the old place
+  EXPECT_GT(state_.m_Camera.m_CenterX, 1000.0);  // the picture's day, not the old place
 }
 
-TEST_F(ImportEntryTest, HeadlessFolderImportWalksTheTextAsStartDoes) {
+TEST_F(ImportCommandsTest, HeadlessFolderImportWalksTheTextAsStartDoes) {
   const std::vector<std::string> a = MakePictures("a", 2);
   const std::vector<std::string> b = MakePictures("b", 2, 20);
   // The last folder lacks its separator and there is a stray comma at the end.
-  settings_.i_PlaceDir = Pic("a/") + "," + Pic("b") + ",";
+  state_.settings.i_PlaceDir = Pic("a/") + "," + Pic("b") + ",";
   ASSERT_TRUE(entry_.OnImport(true));
-  EXPECT_EQ(settings_.i_PlaceDir, Pic("a/") + "," + Pic("b/"));
+  EXPECT_EQ(state_.settings.i_PlaceDir, Pic("a/") + "," + Pic("b/"));
   std::set<std::string> expected(a.begin(), a.end());
   expected.insert(b.begin(), b.end());
   EXPECT_EQ(CataloguePaths(), expected);
@@ -654,7 +640,7 @@ TEST_F(ImportEntryTest, HeadlessFolderImportWalksTheTextAsStartDoes) {
 // One file gets one record however it was named: relative to the folder the
 // program started in, with "." and ".." pieces or doubled separators, through
 // any way in. A link stays as named.
-TEST_F(ImportEntryTest, EveryWayInStoresAbsoluteNormalPaths) {
+TEST_F(ImportCommandsTest, EveryWayInStoresAbsoluteNormalPaths) {
   ASSERT_EQ(::mkdir(Pic("pics").c_str(), 0755), 0);
   ASSERT_EQ(::mkdir(Pic("src").c_str(), 0755), 0);
   const std::vector<std::string> dropped = MakePictures("pics/dropped", 2);
@@ -698,7 +684,7 @@ TEST_F(ImportEntryTest, EveryWayInStoresAbsoluteNormalPaths) {
   EXPECT_EQ(db_.GetRecordCount(), 3);
 }
 
-TEST_F(ImportEntryTest, AFolderThatIsNotThereIsReported) {
+TEST_F(ImportCommandsTest, AFolderThatIsNotThereIsReported) {
   const std::vector<std::string> top = MakePictures("top", 1);
   const auto reported = [&] {
     std::vector<std::string> out;
@@ -716,7 +702,7 @@ TEST_F(ImportEntryTest, AFolderThatIsNotThereIsReported) {
 
   // In the import dialog: each missing top folder, the others imported.
   const std::vector<std::string> more = MakePictures("more", 1, 10);
-  settings_.i_PlaceDir = Pic("nowhere/") + "," + Pic("more");
+  state_.settings.i_PlaceDir = Pic("nowhere/") + "," + Pic("more");
   ASSERT_TRUE(entry_.OnImport(true));
   EXPECT_EQ(reported(), std::vector<std::string>{res::FormatMsg(62153, Pic("nowhere/").c_str())});
   EXPECT_EQ(db_.GetRecordCount(), 2);
@@ -726,53 +712,9 @@ TEST_F(ImportEntryTest, AFolderThatIsNotThereIsReported) {
   EXPECT_TRUE(reported().empty());
 }
 
-TEST(ImportFolderText, StartAppendsOneSeparatorAndDropsEmptyPieces) {
-  struct Case {
-    std::string text, walked;
-  };
-  const std::vector<Case> cases = {
-      {"/p/a", "/p/a/"},
-      {"/p/a/", "/p/a/"},
-      {"/p/a/,/p/b", "/p/a/,/p/b/"},
-      // Only the end gets a separator: a first folder without one stays so.
-      {"/p/a,/p/b", "/p/a,/p/b/"},
-      // An empty piece would walk the current folder or, given a separator,
-      // the whole file system.
-      {"/p/a/,", "/p/a/"},
-      {"/p/a/,,/p/b/", "/p/a/,/p/b/"},
-      {",/p/a/", "/p/a/"},
-      {"  /p/a/ ", "/p/a/"},
-      {"/p/a/, ", "/p/a/"},
-      {"", ""},
-      {",", ""},
-      {" , ,", ""},
-      {"/", "/"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(FolderTextForStart(c.text), c.walked);
-  }
-  // Each piece is made absolute and normal before it is walked or kept.
-  const std::string here = platform::CurrentFolder();
-  const std::vector<Case> untidy = {
-      {"/p/./a/../b//", "/p/b/"},
-      {"pics", here + "/pics/"},
-      {"/p/a/..,./x/", "/p/," + here + "/x/"},
-  };
-  for (const Case& c : untidy) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(FolderTextForStart(c.text), c.walked);
-  }
-  EXPECT_EQ(ChosenFolderText("/home/u/./Pictures"), "/home/u/Pictures/");
-  EXPECT_EQ(ChosenFolderText("/home/u/Pictures"), "/home/u/Pictures/");
-  EXPECT_EQ(ChosenFolderText("/home/u/Pictures/"), "/home/u/Pictures/");
-  EXPECT_EQ(ChosenFolderText("/"), "/");
-  EXPECT_EQ(ChosenFolderText(""), "");
-}
-
 // ---- reloading, sub-folders, command line -----------------------------------------------
 
-TEST_F(ImportEntryTest, ReloadKeepsTheSelectionAndTheCameraThroughTheResort) {
+TEST_F(ImportCommandsTest, ReloadKeepsTheSelectionAndTheCameraThroughTheResort) {
   const std::vector<std::string> paths = MakePictures("reload", 4);
   ASSERT_TRUE(entry_.ImportPaths({Pic("reload")}, false));
   // Newest first, so the path order the import sorts into moves the records.
@@ -786,14 +728,14 @@ TEST_F(ImportEntryTest, ReloadKeepsTheSelectionAndTheCameraThroughTheResort) {
   const int first = db_.FindPath(paths[0]);
   const int third = db_.FindPath(paths[2]);
   ASSERT_EQ(first, 3);
-  host_.selection = {first, third};
+  state_.m_Selection = {first, third};
   const std::uint64_t old_first_block = db_.Records()[first].m_DataPos;
   DbRecord first_record;
   ASSERT_TRUE(db_.GetRecord(first, first_record));
-  const ImportCamera camera = host_.camera;
+  const CViewCamera camera = state_.m_Camera;
   ScriptedRunner runner;
   host_.SetRunner(runner);
-  settings_.m_TIMESTAMP_OK = 1;
+  state_.settings.m_TIMESTAMP_OK = 1;
   host_.writer = &RecordTimeWrite;
 
   ASSERT_TRUE(entry_.ReloadThumbnails());
@@ -801,51 +743,52 @@ TEST_F(ImportEntryTest, ReloadKeepsTheSelectionAndTheCameraThroughTheResort) {
   EXPECT_EQ(runner.path_runs[0], (std::vector<std::string>{paths[0], paths[2]}));
   EXPECT_EQ(runner.remakes, std::vector<bool>{true});
   ASSERT_FALSE(g_time_writes.empty());
-  EXPECT_EQ(g_time_writes[0], std::make_pair(paths[0], static_cast<std::int64_t>(first_record.m_Time)));
+  EXPECT_EQ(g_time_writes[0],
+            std::make_pair(paths[0], static_cast<std::int64_t>(first_record.m_Time)));
   // Renewed, in their new places, still selected, and the camera did not move.
   EXPECT_NE(db_.Records()[db_.FindPath(paths[0])].m_DataPos, old_first_block);
   std::set<std::string> selected;
-  for (int i : host_.selection) selected.insert(db_.Records()[i].m_Path);
+  for (int i : state_.m_Selection) selected.insert(db_.Records()[i].m_Path);
   EXPECT_EQ(selected, (std::set<std::string>{paths[0], paths[2]}));
-  EXPECT_EQ(host_.selection.size(), 2u);
-  EXPECT_DOUBLE_EQ(host_.camera.m_CenterX, camera.m_CenterX);
-  EXPECT_DOUBLE_EQ(host_.camera.m_CenterY, camera.m_CenterY);
-  EXPECT_DOUBLE_EQ(host_.camera.m_Zoom, camera.m_Zoom);
+  EXPECT_EQ(state_.m_Selection.size(), 2u);
+  EXPECT_DOUBLE_EQ(state_.m_Camera.m_CenterX, camera.m_CenterX);
+  EXPECT_DOUBLE_EQ(state_.m_Camera.m_CenterY, camera.m_CenterY);
+  EXPECT_DOUBLE_EQ(state_.m_Camera.m_Zoom, camera.m_Zoom);
 
   // In the single-picture view only the shown picture is made again, and the
   // list selection stays.
-  settings_.PictureDrawMode = 1;
-  host_.current = db_.FindPath(paths[3]);
-  const std::vector<int> list_selection = host_.selection;
+  state_.settings.PictureDrawMode = 1;
+  state_.m_CurrentRecord = db_.FindPath(paths[3]);
+  const std::vector<int> list_selection = state_.m_Selection;
   ASSERT_TRUE(entry_.ReloadThumbnails());
   EXPECT_EQ(runner.path_runs.back(), std::vector<std::string>{paths[3]});
   std::set<std::string> still;
-  for (int i : host_.selection) still.insert(db_.Records()[i].m_Path);
+  for (int i : state_.m_Selection) still.insert(db_.Records()[i].m_Path);
   EXPECT_EQ(still, (std::set<std::string>{paths[0], paths[2]}));
 
   // Nothing selected: nothing is imported.
-  settings_.PictureDrawMode = 0;
-  host_.selection.clear();
+  state_.settings.PictureDrawMode = 0;
+  state_.m_Selection.clear();
   ASSERT_TRUE(entry_.ReloadThumbnails());
   EXPECT_EQ(runner.path_runs.size(), 2u);
 }
 
-TEST_F(ImportEntryTest, SubfolderImportTakesTheFolderWithoutItsSeparatorAndKeepsTheCamera) {
+TEST_F(ImportCommandsTest, SubfolderImportTakesTheFolderWithoutItsSeparatorAndKeepsTheCamera) {
   MakePictures("tree", 2);
   ScriptedRunner runner;
   host_.SetRunner(runner);
-  const ImportCamera camera = host_.camera;
+  const CViewCamera camera = state_.m_Camera;
   EXPECT_FALSE(entry_.OnImportSubfolders(""));
   EXPECT_TRUE(runner.path_runs.empty());
   ASSERT_TRUE(entry_.OnImportSubfolders(Pic("tree/")));
   EXPECT_EQ(runner.path_runs.back(), std::vector<std::string>{Pic("tree")});
   EXPECT_EQ(runner.remakes.back(), false);
   EXPECT_EQ(db_.GetRecordCount(), 2);
-  EXPECT_DOUBLE_EQ(host_.camera.m_CenterX, camera.m_CenterX);
+  EXPECT_DOUBLE_EQ(state_.m_Camera.m_CenterX, camera.m_CenterX);
   EXPECT_EQ(host_.resorts, 1);
 }
 
-TEST_F(ImportEntryTest, CommandLineImportsEachArgumentAsGiven) {
+TEST_F(ImportCommandsTest, CommandLineImportsEachArgumentAsGiven) {
   const std::vector<std::string> paths = MakePictures("args", 2);
   ScriptedRunner runner;
   host_.SetRunner(runner);
@@ -858,10 +801,10 @@ TEST_F(ImportEntryTest, CommandLineImportsEachArgumentAsGiven) {
   ASSERT_TRUE(entry_.ImportCommandLine({paths[0], "", blanks}));
   EXPECT_EQ(runner.path_runs.back(), (std::vector<std::string>{paths[0], blanks}));
   EXPECT_EQ(CataloguePaths(), (std::set<std::string>{paths[0], blanks}));
-  host_.camera.m_CenterX = 1.0;
+  state_.m_Camera.m_CenterX = 1.0;
   ASSERT_TRUE(entry_.ImportCommandLine({paths[0]}));
-  EXPECT_GT(host_.camera.m_CenterX, 1.0);  // unchanged, yet the camera goes there
+  EXPECT_GT(state_.m_Camera.m_CenterX, 1.0);  // unchanged, yet the camera goes there
 }
 
 }  // namespace
-}  // namespace catalog
+}  // namespace view

@@ -1,0 +1,93 @@
+// The view's command table (see view_commands.h). Each handler is a few lines
+// over the view's own operations.
+#include "view/ui/view_commands.h"
+
+#include <wx/utils.h>
+
+#include "res/ids.h"
+#include "shell/command_router.h"
+#include "shell/command_states.h"
+#include "view/ui/picture_view.h"
+
+namespace view::ui {
+namespace {
+
+namespace cmd = res::cmd;
+
+// The product pages (the Japanese and the English one).
+constexpr char kHomePageJa[] = "https://morvu.example.org/ja/";
+constexpr char kHomePageEn[] = "https://morvu.example.org/en/";
+
+void Flush(CPictureView& view) {
+  wxBusyCursor wait;
+  view.Db().Flush();
+  view.Refresh(false);
+}
+
+void ToggleDetailReport(CPictureView& view) {
+  int& on = view.Settings().m_DETAIL_REPORT;
+  on = on ? 0 : 1;
+  view.Refresh(false);
+}
+
+void ToggleToolBars(CPictureView& view) {
+  int& on = view.Settings().m_ToolBar;
+  on = on ? 0 : 1;
+  view.ShowToolBars(on != 0);
+}
+
+void OpenReadMe(CPictureView& view) {
+  // A failed launch is not reported.
+  wxLaunchDefaultApplication(view.State().m_EnglishUI ? "ReadMe_en.txt" : "ReadMe.txt");
+}
+
+void OpenHomePage(CPictureView& view) {
+  wxLaunchDefaultBrowser(view.State().m_EnglishUI ? kHomePageEn : kHomePageJa);
+}
+
+void Nothing(CPictureView&) {}
+
+}  // namespace
+
+const std::vector<ViewCommand>& ViewCommandTable() {
+  using R = StateRule;
+  static const std::vector<ViewCommand> rows = {
+      {cmd::kImport, [](CPictureView& v) { v.OnImport(false); }, R::kView},
+      {cmd::kImportSubfolders, [](CPictureView& v) { v.ImportSubfolders(); }, R::kView},
+      {cmd::kReloadThumbnails, [](CPictureView& v) { v.ReloadThumbnails(); }, R::kView},
+      {cmd::kCompactionTool, [](CPictureView& v) { v.RunCompactionTool(); }, R::kNone},
+      {cmd::kLostFileTool, [](CPictureView& v) { v.RunLostFileTool(false); }, R::kView},
+      {cmd::kCsvImport, [](CPictureView& v) { v.ImportCsv(); }, R::kView},
+      {cmd::kCsvExport, [](CPictureView& v) { v.ExportCsv(); }, R::kView},
+      {cmd::kPlainTextExport, [](CPictureView& v) { v.ExportPlainText(); }, R::kView},
+      {cmd::kFlush, Flush, R::kView},
+      {cmd::kDetailReport, ToggleDetailReport, R::kView},
+      {cmd::kXmlImport, Nothing, R::kView},
+      {cmd::kXmlExport, Nothing, R::kView},
+      {cmd::kReadMe, OpenReadMe, R::kView},
+      {cmd::kHomePage, OpenHomePage, R::kView},
+      // The check mark of the tool bar is the frame's rule; the command is the view's.
+      {cmd::kToolBar, ToggleToolBars, R::kNone},
+  };
+  return rows;
+}
+
+void RegisterViewCommands(CPictureView& view, shell::CommandRouter& router) {
+  using shell::RouteLevel;
+  auto rule = [&view](int id) {
+    return [&view, id](shell::CommandUi& ui) {
+      if (auto state = shell::ViewCommandUpdate(id, view.CommandState())) ui = *state;
+    };
+  };
+  // The look of every command whose rule is the view's, handled here or not.
+  for (int id : shell::ViewRuleCommandIds()) router.Register(RouteLevel::kView, id, {}, rule(id));
+  for (const ViewCommand& row : ViewCommandTable()) {
+    shell::CommandHandler run = [&view, f = row.run] { f(view); };
+    if (row.rule == StateRule::kView)
+      router.Register(RouteLevel::kView, row.id, std::move(run), rule(row.id));
+    else
+      router.Register(RouteLevel::kView, row.id, std::move(run));
+  }
+}
+
+}  // namespace view::ui
