@@ -90,24 +90,29 @@ std::string ImportTypesText(const ViewSettings& settings) {
 
 // ---- One run ---------------------------------------------------------------------
 
-void ImportJob::RunFolders(const std::string& folders, ImportDialog& dialog) {
-  if (m_Db == nullptr) return;
+namespace {
+
+// One run of the import over the job's catalogue and settings; `add` starts it
+// over the folders or the paths.
+template <typename Add>
+void RunJob(ImportJob& job, ImportDialog& dialog, Add add) {
+  if (job.m_Db == nullptr) return;
   RunningDialog running(dialog);
-  CImageImport run(*m_Db, m_Settings);
-  run.SetCommandLineImport(m_CommandLineImport);
-  run.SetFileTimeWriter(m_TimeWriter);
-  m_Result = run.ImageAddFolders(folders, &dialog);
-  m_Ran = true;
+  CImageImport run(*job.m_Db, job.m_Settings);
+  run.SetCommandLineImport(job.m_CommandLineImport);
+  run.SetFileTimeWriter(job.m_TimeWriter);
+  job.m_Result = add(run);
+  job.m_Ran = true;
+}
+
+}  // namespace
+
+void ImportJob::RunFolders(const std::string& folders, ImportDialog& dialog) {
+  RunJob(*this, dialog, [&](CImageImport& run) { return run.ImageAddFolders(folders, &dialog); });
 }
 
 void ImportJob::RunPaths(const std::vector<std::string>& paths, ImportDialog& dialog) {
-  if (m_Db == nullptr) return;
-  RunningDialog running(dialog);
-  CImageImport run(*m_Db, m_Settings);
-  run.SetCommandLineImport(m_CommandLineImport);
-  run.SetFileTimeWriter(m_TimeWriter);
-  m_Result = run.ImageAddPaths(paths, &dialog);
-  m_Ran = true;
+  RunJob(*this, dialog, [&](CImageImport& run) { return run.ImageAddPaths(paths, &dialog); });
 }
 
 bool ImportRunning() { return g_running_dialog != nullptr; }
