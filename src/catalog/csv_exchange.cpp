@@ -27,13 +27,16 @@
 #include "platform/program_folder.h"
 #include "platform/safe_files.h"
 #include "platform/text.h"
+#include "res/ids.h"
+#include "res/message_texts.h"
+#include "res/resources.h"
 
 namespace catalog {
 
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-// The header line shown in the "Read Header error" message is cut to this.
+// The header line shown in the message about an unreadable header is cut to this.
 constexpr std::size_t kMaxHeaderShown = 1000;
 constexpr std::size_t kWriteChunk = 1 << 20;
 
@@ -193,13 +196,14 @@ bool NameHasExtension(std::string_view path) {
 }
 
 std::optional<std::string> AskPath(platform::FileDialogKind kind, const char* name,
-                                   const char* extension, const char* label) {
+                                   const char* extension, int label) {
   platform::FileDialogRequest req;
   req.kind = kind;
   req.initial_name = name;
   const std::string ext = extension;
   // GTK filters are case-sensitive and "*.*" would hide names without a dot.
-  req.filters = {{label, "*." + ext + ";*." + platform::AsciiUpperCopy(ext)}, {"All(*.*)", "*"}};
+  req.filters = {{res::Res().String(label), "*." + ext + ";*." + platform::AsciiUpperCopy(ext)},
+                 {res::Res().String(res::str::kAllFilesFilter), "*"}};
   req.confirm_overwrite = kind == platform::FileDialogKind::kSave;
   std::optional<std::string> chosen = platform::RunFileDialog(req);
   if (!chosen || chosen->empty()) return std::nullopt;
@@ -208,7 +212,7 @@ std::optional<std::string> AskPath(platform::FileDialogKind kind, const char* na
     // is another file, so replacing it is asked here.
     chosen->append(".").append(ext);
     if (platform::FileExists(*chosen)) {
-      const std::string question = *chosen + " already exists.\nDo you want to replace it?";
+      const std::string question = res::FormatStr(res::str::kReplaceQuestion, chosen->c_str());
       if (platform::ShowMessage(question, platform::MsgIcon::kWarning,
                                 platform::MsgButtons::kYesNo) != platform::MsgAnswer::kYes) {
         return std::nullopt;
@@ -363,10 +367,10 @@ bool CPictureDb::ImportCsv(const std::string& path, platform::ProgressSink* prog
   } else {
     const std::string shown =
         platform::SanitizeUtf8(std::string_view(header).substr(0, kMaxHeaderShown));
-    platform::ShowMessage("Read Header error\n" + shown, platform::MsgIcon::kNone);
+    platform::ShowMessage(res::FormatStr(res::str::kCsvHeaderError, shown.c_str()), platform::MsgIcon::kNone);
     return false;
   }
-  SetStatus(progress, platform::Format("Importing CSV file(%d)...", columns));
+  SetStatus(progress, res::FormatStr(res::str::kCsvImporting, columns));
 
   MarkResort();
   SortByPath();
@@ -395,10 +399,10 @@ bool CPictureDb::ImportCsv(const std::string& path, platform::ProgressSink* prog
     record.m_Keywords = keywords;
     SetRecord(index, record);
     ++count;
-    if (progress) progress->Status(platform::Format("Line %d: %s", count, record.m_Path.c_str()));
+    if (progress) progress->Status(res::FormatStr(res::str::kCsvLine, count, record.m_Path.c_str()));
   }
 
-  SetStatus(progress, "Finishing...");
+  SetStatus(progress, res::Res().String(res::str::kCsvFinishing));
   MarkResort();
   Flush();
   SetStatus(progress, "");
@@ -445,15 +449,15 @@ bool CPictureDb::ExportPlainText(const std::string& path) {
 }
 
 std::optional<std::string> AskCsvExportPath() {
-  return AskPath(platform::FileDialogKind::kSave, kCsvDefaultName, "csv", "CSV File(*.csv)");
+  return AskPath(platform::FileDialogKind::kSave, kCsvDefaultName, "csv", res::str::kCsvFilesFilter);
 }
 
 std::optional<std::string> AskCsvImportPath() {
-  return AskPath(platform::FileDialogKind::kOpen, kCsvDefaultName, "csv", "CSV File(*.csv)");
+  return AskPath(platform::FileDialogKind::kOpen, kCsvDefaultName, "csv", res::str::kCsvFilesFilter);
 }
 
 std::optional<std::string> AskTextExportPath() {
-  return AskPath(platform::FileDialogKind::kSave, kTextDefaultName, "txt", "Text File(*.txt)");
+  return AskPath(platform::FileDialogKind::kSave, kTextDefaultName, "txt", res::str::kTextFilesFilter);
 }
 
 bool RunExportCsvCommand(CPictureDb& db) {

@@ -19,6 +19,7 @@
 #include "platform/absolute_path.h"
 #include "platform/path_order.h"
 #include "platform/path_parts.h"
+#include "platform/text.h"
 
 namespace catalog {
 
@@ -26,22 +27,6 @@ namespace {
 
 constexpr int kProgressEvery = 200;
 constexpr char kSkippedFolder[] = "PREVIEW";
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string AsciiUpper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = AsciiUpper(c);
-  return out;
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // The current folder as an absolute path ending with '/'; empty when unknown.
 std::string CurrentFolder() {
@@ -88,7 +73,7 @@ bool MatchExtensionList(std::string_view name, std::string_view list) {
   if (name.empty() || list.empty()) return false;
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return false;
-  const std::string ext = AsciiUpper(name.substr(dot + 1));
+  const std::string ext = platform::AsciiUpperCopy(name.substr(dot + 1));
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = list.find(',', start);
@@ -103,7 +88,7 @@ bool MatchExtensionList(std::string_view name, std::string_view list) {
 int GetImageKind(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return 0;
-  const std::string ext = AsciiUpper(name.substr(dot));
+  const std::string ext = platform::AsciiUpperCopy(name.substr(dot));
   if (ext == ".JPG" || ext == ".JPEG") return 5;
   static constexpr std::array<std::string_view, 20> kOther = {
       ".TIF", ".TIFF", ".BMP", ".GIF", ".ICO", ".CUR", ".PCX", ".PNG", ".TGA", ".WBMP",
@@ -206,7 +191,7 @@ std::int64_t CFileListCollector::CollectFolders(std::string_view folders,
                                                 const WalkProgress& progress) {
   ResetWalkState();
   std::vector<std::string> pieces;
-  SplitString(TrimBlanks(folders), ',', pieces);
+  SplitString(platform::TrimBlanks(folders), ',', pieces);
   m_Entries.clear();
   for (const std::string& piece : pieces) {
     if (piece.empty()) {

@@ -193,7 +193,8 @@ ImportResult CImageImport::ImageAdd(bool paths_mode, const std::string& folders,
 
 void CImageImport::ReportNotRead(const ImportResult& result) {
   if (!result.SomethingNotRead() || m_Dialog == nullptr) return;
-  Text(kImportPhase3Text, res::FormatMsg(msg::kFilesAndFoldersNotRead, result.FilesNotRead(), result.m_UnreadableFolders));
+  Text(kImportPhase3Text,
+       res::FormatStr(res::str::kFilesAndFoldersNotRead, result.FilesNotRead(), result.m_UnreadableFolders));
   if (!m_Dialog->m_Shown) {
     m_Dialog->ShowDialog();
     m_Dialog->m_Shown = true;

@@ -25,6 +25,7 @@
 #include "platform/text.h"
 #include "res/ids.h"
 #include "res/message_texts.h"
+#include "res/resources.h"
 
 namespace catalog {
 
@@ -88,9 +89,9 @@ std::int64_t FileSize(const std::string& path) {
 std::string KeepDamagedCopy(const std::string& path) {
   const std::string copy = path + kDamagedSuffix;
   if (platform::CopyFileKeepTime(path, copy, true) == platform::FileOpResult::kOk) {
-    return res::FormatMsg(res::msg::kCopyKept, copy.c_str());
+    return res::FormatStr(res::str::kCopyKept, copy.c_str());
   }
-  return res::Msg(res::msg::kCopyNotKept);
+  return res::Res().String(res::str::kCopyNotKept);
 }
 
 }  // namespace
@@ -114,7 +115,7 @@ bool CPictureDb::CheckFolderWritable() {
   if (access(m_Folder.c_str(), W_OK | X_OK) == 0) return true;
   // A missing folder fails later, with the message of what could not be read.
   if (errno != EACCES && errno != EROFS && errno != EPERM) return true;
-  if (!m_ReadOnlyReported) Say(res::FormatMsg(res::msg::kFolderReadOnly, m_Folder.c_str()));
+  if (!m_ReadOnlyReported) Say(res::FormatStr(res::str::kFolderReadOnly, m_Folder.c_str()));
   m_ReadOnlyReported = true;
   return false;
 }
@@ -124,9 +125,9 @@ RecoverResult CPictureDb::RecoverSaves() {
   const RecoverResult result = RecoverFileSet(m_Folder, &kept_aside);
   if (result == RecoverResult::kRejected) {
     const std::string marker = m_Folder + kCommitMarkerName;
-    Say(res::FormatMsg(res::msg::kMarkerRejected, marker.c_str()) + "\n" +
-        (kept_aside ? res::FormatMsg(res::msg::kCopyKept, (m_Folder + RejectedMarkerName()).c_str())
-                    : res::Msg(res::msg::kCopyNotKept)));
+    Say(res::FormatStr(res::str::kMarkerRejected, marker.c_str()) + "\n" +
+        (kept_aside ? res::FormatStr(res::str::kCopyKept, (m_Folder + RejectedMarkerName()).c_str())
+                    : res::Res().String(res::str::kCopyNotKept)));
   }
   return result;
 }
@@ -152,8 +153,7 @@ bool CPictureDb::CreateFiles() {
         !bytes || bytes->size() > kFileHeaderSize ||
         (DecodeFileHeader(*bytes, header) && header.m_Count > 0);
     if (has_records) {
-      Say("The catalogue's data file is missing:\n" + data_path +
-          "\nThe index still holds records, so no new data file was made.");
+      Say(res::FormatStr(res::str::kDataFileMissing, data_path.c_str()));
       return false;
     }
   }
@@ -163,12 +163,10 @@ bool CPictureDb::CreateFiles() {
     const std::int64_t now = m_Clock ? m_Clock() : platform::Now();
     const std::string aside = data_path + ".orphan-" + Stamp(now);
     if (platform::RenameNoReplace(data_path, aside) != platform::FileOpResult::kOk) {
-      Say("The catalogue index is missing and its data file could not be moved aside:\n" +
-          data_path);
+      Say(res::FormatStr(res::str::kDataFileNotMovedAside, data_path.c_str()));
       return false;
     }
-    Say("The catalogue index was missing. Its data file was kept as\n" + aside +
-        "\nand a new, empty catalogue was made.");
+    Say(res::FormatStr(res::str::kIndexMissingDataKept, aside.c_str()));
   }
   if (!platform::FileExists(index_path) &&
       !platform::WriteFileAtomic(index_path, EmptyIndexFile())) {
@@ -190,8 +188,7 @@ bool CPictureDb::Connect() {
 
   if (!CheckFolderWritable()) return false;
   if (RecoverSaves() == RecoverResult::kFailed) {
-    Say("Connect Error1\nThe last save of the catalogue in\n" + m_Folder +
-        "\ncould not be finished. Nothing was changed.");
+    Say(res::FormatStr(res::str::kSaveNotFinished, m_Folder.c_str()));
     return false;
   }
   // One buffer, sized once for the largest file, serves the index and then
@@ -269,7 +266,7 @@ bool CPictureDb::ConnectFromIndexBytes(std::span<const std::uint8_t> bytes) {
   const std::size_t held = bytes.size() - header.m_HeaderSize;
   const std::size_t count = held / kIndexRecordSize;
   if (held != std::size_t{header.m_Count} * kIndexRecordSize) {
-    Say(res::FormatMsg(res::msg::kIndexDamaged, IndexPath().c_str(), header.m_Count,
+    Say(res::FormatStr(res::str::kIndexDamaged, IndexPath().c_str(), header.m_Count,
                          static_cast<unsigned>(count)) +
         "\n" + KeepDamagedCopy(IndexPath()));
   }
@@ -296,7 +293,7 @@ void CPictureDb::ReadSideFiles() {
   if (!m_RejectedFiles.empty()) {
     std::string list;
     for (const std::string& name : m_RejectedFiles) list += "\n" + name;
-    Say(res::FormatMsg(res::msg::kSideFilesRejected, list.c_str()));
+    Say(res::FormatStr(res::str::kSideFilesRejected, list.c_str()));
   }
 }
 
@@ -329,8 +326,8 @@ void CPictureDb::CheckDataFile() {
     ++lost;
   }
   if (header_ok && lost == 0) return;
-  std::string text = res::FormatMsg(res::msg::kDataFileDamaged, m_DataPath.c_str());
-  if (lost > 0) text += "\n" + res::FormatMsg(res::msg::kThumbnailsLost, lost, GetRecordCount());
+  std::string text = res::FormatStr(res::str::kDataFileDamaged, m_DataPath.c_str());
+  if (lost > 0) text += "\n" + res::FormatStr(res::str::kThumbnailsLost, lost, GetRecordCount());
   text += "\n" + KeepDamagedCopy(m_DataPath);
   if (!header_ok) {
     // New blocks go after a whole header, never where it was.

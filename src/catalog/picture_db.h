@@ -106,6 +106,9 @@ class CPictureDb {
   // files and opens the data file. False (not connected, no records) on any
   // failure, after the message for it.
   bool Connect();
+  // True once CreateFiles or Connect has said that the folder cannot be
+  // written (that message names the cause; callers add none of their own).
+  bool FolderReadOnlyReported() const { return m_ReadOnlyReported; }
   // Converts an old-version index in place after a time-stamped backup.
   bool DoConver1to2(const std::string& index_path);
   // Writes the index and the four side files as one set (they address records

@@ -262,7 +262,7 @@ void CPictureDb::EndErrorBatch() {
   if (m_ErrorBatchDepth == 0 || --m_ErrorBatchDepth > 0) return;
   if (m_BatchedErrors > 0) {
     std::string text = m_BatchFirstError;
-    if (m_BatchedErrors > 1) text += "\n\n" + res::FormatMsg(res::msg::kMoreBlockErrors, m_BatchedErrors - 1);
+    if (m_BatchedErrors > 1) text += "\n\n" + res::FormatStr(res::str::kMoreBlockErrors, m_BatchedErrors - 1);
     platform::ShowMessage(text, platform::MsgIcon::kNone);
   }
   m_BatchedErrors = 0;

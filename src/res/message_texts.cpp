@@ -31,6 +31,12 @@ std::string FormatV(const char* format, va_list args) {
   return out;
 }
 
+// A resource text as the format; an empty text gives "" without a call.
+std::string FormatUnlessEmpty(const std::string& format, va_list args) {
+  if (format.empty()) return std::string();
+  return FormatV(format.c_str(), args);
+}
+
 }  // namespace
 
 MessageStrings g_MessageStrings;
@@ -60,11 +66,17 @@ void InitWeekdayNames() {
 const std::string& Msg(int id) { return g_MessageStrings[id]; }
 
 std::string FormatMsg(int id, ...) {
-  const std::string& format = g_MessageStrings[id];
-  if (format.empty()) return std::string();
   va_list args;
   va_start(args, id);
-  std::string out = FormatV(format.c_str(), args);
+  std::string out = FormatUnlessEmpty(g_MessageStrings[id], args);
+  va_end(args);
+  return out;
+}
+
+std::string FormatStr(int id, ...) {
+  va_list args;
+  va_start(args, id);
+  std::string out = FormatUnlessEmpty(Res().String(id), args);
   va_end(args);
   return out;
 }

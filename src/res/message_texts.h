@@ -39,6 +39,9 @@ const std::string& Msg(int id);
 
 // printf with the message of id as the format; "" when the message is empty.
 std::string FormatMsg(int id, ...);
+// printf with the active module's string-table text of id as the format, for
+// the texts of our own outside the message table; "" when the text is empty.
+std::string FormatStr(int id, ...);
 // printf into a std::string for a format that is not a literal (vsnprintf).
 std::string FormatText(const char* format, ...);
 

@@ -13,8 +13,8 @@ namespace shell {
 
 void ReportSettingsNotSaved(const platform::ProfileStore& store) {
   if (store.SaveError() == 0) return;
-  platform::ShowMessage(res::FormatText(res::Res().String(res::str::kSettingsNotSaved).c_str(),
-                                        store.Path().c_str(), std::strerror(store.SaveError())),
+  platform::ShowMessage(res::FormatStr(res::str::kSettingsNotSaved, store.Path().c_str(),
+                                       std::strerror(store.SaveError())),
                         platform::MsgIcon::kWarning);
 }
 

@@ -11,6 +11,7 @@
 
 #include "imaging/codecs/codec.h"
 #include "imaging/kit_image.h"
+#include "platform/absolute_path.h"
 #include "platform/dialogs.h"
 #include "platform/file_io.h"
 #include "platform/path_parts.h"
@@ -18,17 +19,6 @@
 #include "platform/trash.h"
 
 namespace {
-
-std::string Absolute(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
-  std::vector<char> buf(4096);
-  while (getcwd(buf.data(), buf.size()) == nullptr) {
-    if (errno != ERANGE) return path;
-    buf.resize(buf.size() * 2);
-  }
-  std::string cwd = buf.data();
-  return cwd + (cwd.size() > 1 ? "/" : "") + path;
-}
 
 bool ReadLink(const std::string& path, std::string& out) {
   std::vector<char> buf(256);
@@ -78,7 +68,7 @@ bool SetFileTimeStamp(const std::string& path, std::int64_t time) { return platf
 bool CreateShortcut(const std::string& shortcut_path, const std::string& description,
                     const std::string& target) {
   if (shortcut_path.empty() || target.empty()) return false;
-  const std::string absolute = Absolute(target);
+  const std::string absolute = platform::AbsolutePath(target);
   if (symlink(absolute.c_str(), shortcut_path.c_str()) == 0) return true;
   std::string existing;
   return errno == EEXIST && ReadLink(shortcut_path, existing) && existing == absolute;
@@ -90,7 +80,7 @@ bool ResolveShortcut(std::string& target, std::string* arguments, const std::str
   if (!target.empty() && target[0] != '/') {
     const std::size_t slash = shortcut_path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : shortcut_path.substr(0, slash + 1);
-    target = Absolute(folder + target);
+    target = platform::AbsolutePath(folder + target);
   }
   if (arguments != nullptr) arguments->clear();
   return true;
@@ -112,7 +102,7 @@ bool MakeShortcutInFolder(const std::string& target, const std::string& folder) 
   const std::string name = target.substr(static_cast<std::size_t>(slash) + 1);
   std::string dir = folder;
   if (!dir.empty() && dir.back() != '/') dir += '/';
-  const std::string absolute = Absolute(target);
+  const std::string absolute = platform::AbsolutePath(target);
   // A name taken by another file's shortcut (or by anything else) moves on to
   // the next number; a shortcut to this very file is already there.
   for (int n = 1; n < 10000; ++n) {

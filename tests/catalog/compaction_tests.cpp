@@ -239,7 +239,7 @@ TEST_F(CompactionTest, UnreadableBlocksKeepTheirRecordsWithAnEmptyBlock) {
   ASSERT_FALSE(responder.messages.empty());
   // One box: the first error and how many more.
   EXPECT_EQ(responder.messages[0].text, std::string(catalog::kCompactionReadError) + "\n\n" +
-                                            res::FormatMsg(res::msg::kMoreBlockErrors, 1));
+                                            res::FormatStr(res::str::kMoreBlockErrors, 1));
   EXPECT_EQ(responder.messages.size(), 1u);
 
   ASSERT_EQ(db_.GetRecordCount(), 3);

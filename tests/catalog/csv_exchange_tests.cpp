@@ -15,6 +15,8 @@
 #include "platform/program_folder.h"
 #include "platform/safe_files.h"
 #include "platform/temp_folder.h"
+#include "res/english_module.h"
+#include "res/resources.h"
 
 namespace catalog {
 namespace {
@@ -413,6 +415,40 @@ TEST_F(CsvExchange, ExportAsksBeforeReplacingTheNameWithItsExtension) {
   EXPECT_TRUE(RunExportCsvCommand(db_));
   EXPECT_NE(folder_.Read("chosen.csv"), "keep me");
   EXPECT_EQ(responder_.messages.size(), 2u);
+}
+
+// The replace question and the filter labels are the active module's, in
+// either language.
+TEST_F(CsvExchange, ItsTextsComeFromTheResources) {
+  struct Case {
+    bool english;
+    std::string question, all_files;
+  };
+  const std::string chosen = folder_ / "chosen.csv";
+  const std::vector<Case> cases = {
+      {false, chosen + " は既にあります。\n置き換えますか?", "All(*.*)"},
+      {true, "\u201C" + chosen + "\u201D already exists. Do you want to replace it?", "All files"},
+  };
+  Add(kThree);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.english);
+    res::ResetResourcesForTest();
+    if (c.english) {
+      ASSERT_TRUE(res::LoadResourceModule(res::test::EnglishModuleFolder()));
+    }
+    folder_.Write("chosen.csv", "keep me");
+    responder_.messages.clear();
+    responder_.file_requests.clear();
+    responder_.file_answers = {folder_ / "chosen"};
+    responder_.answers = {platform::MsgAnswer::kNo};
+    EXPECT_FALSE(RunExportCsvCommand(db_));
+    ASSERT_EQ(responder_.messages.size(), 1u);
+    EXPECT_EQ(responder_.messages[0].text, c.question);
+    ASSERT_EQ(responder_.file_requests.size(), 1u);
+    ASSERT_EQ(responder_.file_requests[0].filters.size(), 2u);
+    EXPECT_EQ(responder_.file_requests[0].filters[1].first, c.all_files);
+  }
+  res::ResetResourcesForTest();
 }
 
 // ---- the exit backup ------------------------------------------------------

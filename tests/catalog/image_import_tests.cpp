@@ -32,6 +32,7 @@
 #include "platform/path_order.h"
 #include "platform/scoped_tz.h"
 #include "platform/temp_folder.h"
+#include "res/ids.h"
 #include "res/message_texts.h"
 
 namespace catalog {
@@ -720,7 +721,7 @@ TEST_F(PictureImport, FilesThatCouldNotBeReadAreCountedInTheLastPhase) {
     EXPECT_EQ(result.m_MissingPaths, std::vector<std::string>{pictures_ / "gone/"});
     EXPECT_TRUE(dialog.AnyTextOf(kImportFileText, res::Msg(62101)));
     ASSERT_FALSE(dialog.TextsOf(kImportPhase3Text).empty());
-    EXPECT_EQ(dialog.TextsOf(kImportPhase3Text).back(), res::FormatMsg(62290, 1, 0));
+    EXPECT_EQ(dialog.TextsOf(kImportPhase3Text).back(), res::FormatStr(res::str::kFilesAndFoldersNotRead, 1, 0));
     EXPECT_EQ(dialog.shows, 1);
   }
   {
@@ -732,7 +733,7 @@ TEST_F(PictureImport, FilesThatCouldNotBeReadAreCountedInTheLastPhase) {
     const ImportResult result = import.ImageAddPaths({Pic("b.jpg")}, &dialog);
     EXPECT_FALSE(result.SomethingNotRead());
     ASSERT_FALSE(dialog.TextsOf(kImportPhase3Text).empty());
-    EXPECT_NE(dialog.TextsOf(kImportPhase3Text).back(), res::FormatMsg(62290, 0, 0));
+    EXPECT_NE(dialog.TextsOf(kImportPhase3Text).back(), res::FormatStr(res::str::kFilesAndFoldersNotRead, 0, 0));
   }
 }
 

@@ -17,6 +17,8 @@
 #include "imaging/jpeg_comment.h"
 #include "platform/safe_files.h"
 #include "res/ids.h"
+#include "res/message_texts.h"
+#include "res/resources.h"
 
 namespace catalog {
 namespace {
@@ -392,7 +394,7 @@ TEST_F(RecordAccess, BlockErrorsAreReportedAndALoopReportsOnce) {
   ASSERT_TRUE(db_.RestorePaths());
   EXPECT_EQ(Shown(), (std::vector<std::string>{
                          "GetData ReadError index =0 off=100000 (read)0 != 304(req)bytes\n\n" +
-                         res::FormatMsg(res::msg::kMoreBlockErrors, 4)}));
+                         res::FormatStr(res::str::kMoreBlockErrors, 4)}));
   for (const DbRecord& r : db_.Records()) EXPECT_TRUE(r.m_Path.empty());
   PictureDbTestAccess::SetRecords(db_, {});
 }
@@ -412,7 +414,7 @@ TEST_F(RecordAccess, AnOperationOverGarbagePositionsShowsOneBoxThatCountsTheRest
       {"CSV export", [&csv](CPictureDb& db) { return db.ExportCsv(csv); }},
   };
   // The count line, whatever the count (a path left empty is looked for again).
-  const std::string count_line = res::Msg(res::msg::kMoreBlockErrors);
+  const std::string count_line = res::Res().String(res::str::kMoreBlockErrors);
   const std::string count_tail = count_line.substr(count_line.find("%d") + 2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -438,7 +440,7 @@ TEST_F(RecordAccess, SelectionMarksReportBadIndicesOnce) {
   EXPECT_EQ(marked, (std::vector<int>{1, 2}));
   EXPECT_EQ(db_.GetFirstSelected(), 1);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Setselectmarkvector error\n\n" +
-                                               res::FormatMsg(res::msg::kMoreBlockErrors, 2)}));
+                                               res::FormatStr(res::str::kMoreBlockErrors, 2)}));
   db_.ClearSelectMarks();
   db_.SetSelectMark(5);
   db_.GetSelectedIndices(marked);

@@ -17,6 +17,7 @@
 #include "catalog/picture_db_test_access.h"
 #include "catalog/save_set.h"
 #include "catalog/side_files.h"
+#include "platform/child_as_nobody.h"
 #include "platform/fifo_guard.h"
 #include "platform/safe_files.h"
 
@@ -519,34 +520,20 @@ TEST_F(PictureDbLife, AReadOnlyFolderIsNamedAndEveryFileThereLeftAsItIs) {
   folder_.Write(kCommitMarkerName, "not a marker");
   const auto before = Snapshot();
   ASSERT_EQ(::chmod(folder_.path().c_str(), 0555), 0);
-  int pipe_fds[2];
-  ASSERT_EQ(::pipe(pipe_fds), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(pipe_fds[0]);
-    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(77);
+  const test_child::ChildResult child = test_child::RunAsNobody([this](std::string& out) {
     dialogs_.messages.clear();
     CPictureDb db;
     db.SetFolder(folder_.path());
     const bool created = db.CreateFiles();
     const bool connected = db.Connect();
-    std::string out;
     for (const auto& m : dialogs_.messages) out += m.text + '\0';
-    if (::write(pipe_fds[1], out.data(), out.size()) != static_cast<ssize_t>(out.size())) _exit(3);
-    _exit(created || connected ? 1 : 0);
-  }
-  ::close(pipe_fds[1]);
-  std::string shown;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(pipe_fds[0], buf, sizeof buf)) > 0;) shown.append(buf, n);
-  ::close(pipe_fds[0]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+    return created || connected ? 1 : 0;
+  });
   ::chmod(folder_.path().c_str(), 0755);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot become another user";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the catalogue was created or opened";
+  if (child.skipped) GTEST_SKIP() << "cannot become another user";
+  ASSERT_TRUE(child.exited);
+  EXPECT_EQ(child.code, 0) << "the catalogue was created or opened";
+  const std::string& shown = child.text;
   // One message, naming the folder.
   EXPECT_EQ(std::count(shown.begin(), shown.end(), '\0'), 1);
   EXPECT_NE(shown.find(folder_.path()), std::string::npos);

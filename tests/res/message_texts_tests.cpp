@@ -9,15 +9,12 @@
 
 #include "res/format_signature.h"
 #include "res/resources.h"
+#include "res/english_module.h"
 
 namespace res {
 namespace {
 
-std::string BinFolder() {
-  const char* bin = std::getenv("MORVU_BIN");
-  if (bin != nullptr && *bin != '\0') return std::string(bin) + "/";
-  return std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/../bin/";
-}
+using test::EnglishModuleFolder;
 
 std::string ModuleFolder(const std::string& name) {
   return std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/resmods/" + name + "/";
@@ -57,10 +54,8 @@ TEST_F(MessageTexts, ExactlyTheIdsWithoutTextAreEmpty) {
     if (g_MessageStrings[id].empty()) empty.insert(id);
   }
   EXPECT_EQ(loaded, 295);
-  // 62290 holds the import's count of what it could not read, 62291..62299
-  // the texts about damaged catalogue files.
   std::set<int> want = {62037, 62038};
-  for (int id = 62287; id <= 62289; ++id) want.insert(id);
+  for (int id = 62287; id <= 62299; ++id) want.insert(id);
   EXPECT_EQ(empty, want);
   for (int id = 62249; id <= 62253; ++id) EXPECT_FALSE(MessageStrings::IsLoadedId(id)) << id;
 }
@@ -75,7 +70,7 @@ TEST_F(MessageTexts, IdsOutsideTheTableReadAsEmpty) {
 TEST_F(MessageTexts, TheEnglishModuleGivesEveryMessageWithItsConversions) {
   std::map<int, std::string> own;
   for (int id = kFirstMessageId; id <= kLastMessageId; ++id) own[id] = g_MessageStrings[id];
-  ASSERT_TRUE(LoadResourceModule(BinFolder()));
+  ASSERT_TRUE(LoadResourceModule(EnglishModuleFolder()));
   LoadTexts();
   for (const auto& [id, text] : own) {
     SCOPED_TRACE(id);
@@ -109,9 +104,16 @@ TEST_F(MessageTexts, FormatMsgFillsTheActiveText) {
   EXPECT_EQ(FormatMsg(62067, 'A'), "A デスクトップ");
   EXPECT_EQ(FormatMsg(62037), "");
   EXPECT_EQ(FormatMsg(70000, 1), "");
-  ASSERT_TRUE(LoadResourceModule(BinFolder()));
+  ASSERT_TRUE(LoadResourceModule(EnglishModuleFolder()));
   LoadTexts();
   EXPECT_EQ(FormatMsg(62092, 1, 2, 3), "New: 1  updated: 2  skipped: 3");
+}
+
+TEST_F(MessageTexts, FormatStrFillsTheActiveStringTableText) {
+  EXPECT_EQ(FormatStr(62329, 3), "同じ種類のエラーがさらに 3 件ありました。");
+  EXPECT_EQ(FormatStr(70000, 1), "");
+  ASSERT_TRUE(LoadResourceModule(EnglishModuleFolder()));
+  EXPECT_EQ(FormatStr(62329, 3), "3 more errors of the same kind followed.");
 }
 
 TEST(FormatText, GrowsPastItsFirstBuffer) {

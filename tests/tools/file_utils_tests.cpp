@@ -166,12 +166,13 @@ TEST_F(FileUtils, ARelativeTargetIsStoredAbsolute) {
 
 TEST_F(FileUtils, ALinkMadeElsewhereWithARelativeTargetResolvesFromItsFolder) {
   // A link made by hand ("ln -s ../pics/a.jpg a.jpg.lnk") names its target from
-  // the link's own folder, not from the program's working folder.
+  // the link's own folder, not from the program's working folder; the target
+  // comes back normal, as the catalogue keeps its paths.
   fs::create_directories(work_ + "/list");
   ASSERT_EQ(symlink("../pics/a.jpg", (work_ + "/list/a.jpg.lnk").c_str()), 0);
   std::string t;
   ASSERT_TRUE(ResolveShortcutTarget(work_ + "/list/a.jpg.lnk", t));
-  EXPECT_EQ(t, work_ + "/list/../pics/a.jpg");
+  EXPECT_EQ(t, work_ + "/pics/a.jpg");
 }
 
 TEST_F(FileUtils, DeleteSendsToTheTrashAndNeverDeletesForGood) {

@@ -227,9 +227,8 @@ bool CPictureApp::TakeCatalogueLock(const std::string& folder) {
   }
   const std::string text =
       result == Result::kHeld
-          ? res::FormatText(res::Res().String(res::str::kCatalogueInUse).c_str(), folder.c_str())
-          : res::FormatText(res::Res().String(res::str::kCatalogueNotLocked).c_str(), folder.c_str(),
-                              std::strerror(errno));
+          ? res::FormatStr(res::str::kCatalogueInUse, folder.c_str())
+          : res::FormatStr(res::str::kCatalogueNotLocked, folder.c_str(), std::strerror(errno));
   platform::ShowMessage(text, platform::MsgIcon::kWarning);
   return false;
 }

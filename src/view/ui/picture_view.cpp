@@ -18,12 +18,11 @@
 #include "platform/program_folder.h"
 #include "platform/text.h"
 #include "platform/ui/message_pump.h"
-#include "res/ids.h"
-#include "res/message_texts.h"
 #include "res/resources.h"
 #include "settings/view_mode.h"
 #include "shell/settings_report.h"
 #include "tools/file_utils.h"
+#include "view/catalogue_start.h"
 #include "view/command_state.h"
 #include "view/resort.h"
 #include "view/status_text.h"
@@ -94,16 +93,7 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
 
   if (m_Host != nullptr && !m_Host->CreateButtonBars(*this)) return false;
 
-  bool ok = true;
-  m_Db.SetFolder(folder);
-  if (!m_Db.CreateFiles()) {
-    platform::ShowMessage(res::Msg(res::msg::kCannotCreateCatalogue), platform::MsgIcon::kError);
-    ok = false;
-  }
-  if (!m_Db.Connect()) {
-    platform::ShowMessage(res::Msg(res::msg::kCannotConnectCatalogue), platform::MsgIcon::kError);
-    ok = false;
-  }
+  const bool ok = view::StartCatalogue(m_Db, folder);
 
   if (settings.PicStartIndex >= m_Db.GetRecordCount()) settings.PicStartIndex = 0;
 

@@ -311,7 +311,7 @@ TEST_F(ImportDialog130, ARunThatCouldNotReadSomethingWaitsToBeClosed) {
     Seen seen;
     WhenModal when(dlg, [&] { look(dlg, seen); });
     EXPECT_EQ(dlg.RunPaths(job_, {Pic("top")}), wxID_OK);
-    EXPECT_EQ(seen.phase3, res::FormatMsg(62290, 1, 0));
+    EXPECT_EQ(seen.phase3, res::FormatStr(res::str::kFilesAndFoldersNotRead, 1, 0));
     EXPECT_EQ(seen.cancel_label, close);
     EXPECT_TRUE(seen.cancel_enabled);
     EXPECT_FALSE(seen.abort_enabled);
@@ -330,7 +330,7 @@ TEST_F(ImportDialog130, ARunThatCouldNotReadSomethingWaitsToBeClosed) {
       look(dlg, seen);
     });
     EXPECT_EQ(dlg.RunFolders(job, false), wxID_OK);
-    EXPECT_EQ(seen.phase3, res::FormatMsg(62290, 1, 0));
+    EXPECT_EQ(seen.phase3, res::FormatStr(res::str::kFilesAndFoldersNotRead, 1, 0));
     EXPECT_EQ(seen.cancel_label, close);
     EXPECT_EQ(job.m_Result.m_Failed, 1);
   }
