@@ -1,7 +1,7 @@
 // CPictureView, the one window the frame hosts. It holds the view state (the
 // settings, the selection, the camera and the flags the subsystems share,
-// view/view_state.h), the catalogue, the two hand-off lists with timer 124,
-// and the view's import commands; its commands come from one table
+// view/view_state.h), the catalogue, the keyword palette, the two hand-off
+// lists with timer 124, and the view's import commands; its commands come from one table
 // (view_commands.h). Everything it decides lives in view/; the window wires
 // events, dialogs and repaints to it.
 //
@@ -32,8 +32,10 @@
 #include <wx/timer.h>
 #include <wx/window.h>
 
+#include "catalog/keyword_palette.h"
 #include "catalog/picture_db.h"
 #include "catalog/ui/import_dlg.h"
+#include "platform/program_folder.h"
 #include "shell/command_router.h"
 #include "shell/command_states.h"
 #include "shell/handoff_list.h"
@@ -76,6 +78,7 @@ class CPictureView : public wxWindow {
   const view::ViewState& State() const { return m_State; }
   ViewSettings& Settings() { return m_State.settings; }
   catalog::CPictureDb& Db() { return m_Db; }
+  catalog::CKeywordPalette& KeywordPalette() { return m_KeywordPalette; }
   view::CImportCommands& ImportCommands() { return m_ImportCommands; }
   shell::CHandoffList* TulexList() { return m_TulexList.get(); }
   shell::CHandoffList* MorvuList() { return m_MorvuList.get(); }
@@ -170,6 +173,8 @@ class CPictureView : public wxWindow {
 
   view::ViewState m_State;
   catalog::CPictureDb m_Db;
+  // Read from the program folder with the view, saved when the view goes.
+  catalog::CKeywordPalette m_KeywordPalette{GetProgramFolder()};
   std::unique_ptr<shell::CHandoffList> m_TulexList;
   std::unique_ptr<shell::CHandoffList> m_MorvuList;
   Host* m_Host = nullptr;

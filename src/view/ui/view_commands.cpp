@@ -7,6 +7,7 @@
 #include "res/ids.h"
 #include "shell/command_router.h"
 #include "shell/command_states.h"
+#include "view/keyword_commands.h"
 #include "view/ui/picture_view.h"
 
 namespace view::ui {
@@ -47,6 +48,21 @@ void OpenHomePage(CPictureView& view) {
 
 void Nothing(CPictureView&) {}
 
+void DeleteKeywords(CPictureView& view) {
+  if (view::DeleteCheckedKeywords(view.KeywordPalette())) view.Refresh(false);
+}
+
+template <bool kByName>
+void ArrangeKeywords(CPictureView& view) {
+  if (view::ArrangeKeywords(view.KeywordPalette(), view.State().m_Camera, kByName))
+    view.Refresh(false);
+}
+
+void ColourKeywords(CPictureView& view) {
+  if (view::ColourCheckedKeywords(view.KeywordPalette(), view.Settings().m_keyWordDefColor))
+    view.Refresh(false);
+}
+
 }  // namespace
 
 const std::vector<ViewCommand>& ViewCommandTable() {
@@ -66,6 +82,11 @@ const std::vector<ViewCommand>& ViewCommandTable() {
       {cmd::kXmlExport, Nothing, R::kView},
       {cmd::kReadMe, OpenReadMe, R::kView},
       {cmd::kHomePage, OpenHomePage, R::kView},
+      // The keyword pane's commands are always available.
+      {cmd::kDeleteKeyword, DeleteKeywords, R::kNone},
+      {cmd::kArrangeKeywords, ArrangeKeywords<false>, R::kNone},
+      {cmd::kArrangeKeywordsByName, ArrangeKeywords<true>, R::kNone},
+      {cmd::kKeywordColour, ColourKeywords, R::kNone},
       // The check mark of the tool bar is the frame's rule; the command is the view's.
       {cmd::kToolBar, ToggleToolBars, R::kNone},
   };

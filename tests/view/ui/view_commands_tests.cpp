@@ -87,6 +87,30 @@ TEST_F(ViewCommands, EveryToolIsHandledAndEnabled) {
     EXPECT_TRUE(router_.HasHandler(row.id)) << row.id;
 }
 
+// The view's palette is the program folder's; its commands stay available
+// while the view is busy and the slideshow runs.
+TEST_F(ViewCommands, KeywordPaneCommandsWorkOnTheViewsPalette) {
+  prog_.Write("morvu_key.dat", "2\nb 30 50 1 1 1\na 10 90 1 1 1\n");
+  ASSERT_TRUE(CreateView());
+  view_->State().m_Busy = 1;
+  view_->State().m_SlideshowRunning = 1;
+  for (int id : {cmd::kDeleteKeyword, cmd::kArrangeKeywords, cmd::kArrangeKeywordsByName,
+                 cmd::kKeywordColour})
+    EXPECT_TRUE(router_.Update(id).enabled) << id;
+  view_->State().m_Busy = 0;
+  view_->State().m_SlideshowRunning = 0;
+  responder_.answers = {platform::MsgAnswer::kYes, platform::MsgAnswer::kYes};
+  view_->State().m_Camera.m_KeywordScrollY = 40;
+  ASSERT_TRUE(router_.Execute(cmd::kArrangeKeywords));
+  EXPECT_DOUBLE_EQ(view_->KeywordPalette().Items()[1].m_Y, 20.0);
+  EXPECT_DOUBLE_EQ(view_->State().m_Camera.m_KeywordScrollY, 0.0);
+  view_->KeywordPalette().SetSelected(0, 1);
+  ASSERT_TRUE(router_.Execute(cmd::kDeleteKeyword));
+  EXPECT_EQ(view_->KeywordPalette().Count(), 1);
+  EXPECT_EQ(view_->KeywordPalette().Items()[0].m_Name, "b");
+  EXPECT_EQ(prog_.Read("morvu_key.dat"), "1\nb 0.000000 20.000000 1.000000 1.000000 1.000000\n");
+}
+
 TEST_F(ViewCommands, CsvAndTextExportWriteTheChosenFiles) {
   ASSERT_TRUE(CreateView());
   TwoPictures();
