@@ -20,6 +20,8 @@
 #include "platform/program_folder.h"
 #include "platform/text.h"
 #include "platform/ui/message_pump.h"
+#include "res/ids.h"
+#include "res/message_texts.h"
 #include "res/resources.h"
 #include "settings/view_mode.h"
 #include "shell/settings_report.h"
