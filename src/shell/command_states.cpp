@@ -31,10 +31,11 @@ struct ViewRuleRow {
 CommandUi Enabled(bool enabled) { return CommandUi{enabled, false}; }
 CommandUi Checked(bool checked) { return CommandUi{true, checked}; }
 
-// A view-mode command of the view: checked in its mode.
+// A view-mode command of the view: checked in its mode, resting while a long
+// operation holds the view (the switch would refuse it).
 template <int Mode>
 CommandUi CheckedInMode(const CommandViewState& s) {
-  return Checked(s.mode == Mode);
+  return CommandUi{!s.busy, s.mode == Mode};
 }
 
 // The rules of the view's update handlers. A mode is compared by value only,
@@ -61,6 +62,9 @@ const std::vector<ViewRuleRow>& ViewRules() {
       {{cmd::kBarColourSimilarView, cmd::kColourSimilarView},
        CheckedInMode<kModeColourSimilar>,
        kChecks},
+      // The precise colour search switches to the same view but is no check item.
+      {{cmd::kColourSimilarPrecise},
+       [](const CommandViewState& s) { return Enabled(!s.busy); }},
       // The detail report.
       {{cmd::kDetailReport},
        [](const CommandViewState& s) {

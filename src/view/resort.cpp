@@ -10,6 +10,13 @@
 
 namespace view {
 
+void SortByPathWhenStale(catalog::CPictureDb& db, platform::ProgressSink* progress) {
+  if (!db.IsPathOrderStale()) return;
+  if (progress != nullptr) progress->Status(res::Msg(res::msg::kSortingPaths));
+  db.EnsurePathOrder(progress);
+  if (progress != nullptr) progress->Status(std::string());
+}
+
 void ResortCurrentView(ViewState& state, catalog::CPictureDb& db,
                        platform::ProgressSink* progress) {
   using settings::ModeOrder;
@@ -19,11 +26,7 @@ void ResortCurrentView(ViewState& state, catalog::CPictureDb& db,
         db.ResortByPlacedTime();
         break;
       case ModeOrder::kPath:
-        if (db.IsPathOrderStale()) {
-          if (progress != nullptr) progress->Status(res::Msg(res::msg::kSortingPaths));
-          db.EnsurePathOrder(progress);
-          if (progress != nullptr) progress->Status(std::string());
-        }
+        SortByPathWhenStale(db, progress);
         break;
       // The favourites and oldest-first lists build their order from the time order.
       case ModeOrder::kOpenCount:

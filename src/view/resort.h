@@ -18,6 +18,9 @@ namespace view {
 
 struct ViewState;
 
+// The path order, sorted only when it is stale, with its status texts.
+void SortByPathWhenStale(catalog::CPictureDb& db, platform::ProgressSink* progress);
+
 // `progress` (may be null) receives the status texts of a long sort.
 void ResortCurrentView(ViewState& state, catalog::CPictureDb& db, platform::ProgressSink* progress);
 

@@ -38,12 +38,4 @@ void RestorePlace(CViewCamera& camera, const CViewCamera& place) {
   camera.m_Zoom = place.m_Zoom;
 }
 
-bool SwitchViewMode(ViewState& state, int mode, bool busy) {
-  if (settings::FindViewMode(mode) == nullptr || busy) return false;
-  int& current = state.settings.PictureDrawMode;
-  if (current != settings::kModeSinglePicture) state.m_ReturnMode = current;
-  current = mode;
-  return true;
-}
-
 }  // namespace view

@@ -30,6 +30,15 @@ struct ViewState {
   double m_LastImportX = -1.0;
   double m_LastImportY = 0.0;
   double m_LastOpSeconds = -1.0;  // seconds of the last long operation; -1 hides them
+  double m_FirstRowOffset = 0.0;  // how far a list view is scrolled within its first row
+  double m_SingleZoomBase = 0.1;  // the zoom at which the single picture fits the view
+  int m_PreciseColour = 0;        // the colour order re-scores by frequency spectra
+  int m_SimilarGroups = 0;        // the similar-picture tool's groups are shown
+  int m_SuppressDraw = 0;         // the scenes draw nothing meanwhile
+  int m_SearchPass = 0;           // the search view's order runs its search again
+  int m_PlaylistPass = 0;         // the playlist view's order expands the list again
+  int m_TransitionPending = 0;    // the next paint cross-fades from the last screen
+  int m_FocusValid = 0;           // a focus point is shown
   CViewCamera m_Camera;
   CViewCamera m_SavedCamera;  // the place behind the single-picture view
   std::string m_PlaylistFolder;
@@ -52,11 +61,5 @@ void KeepPlaceForNextRun(ViewState& state);
 
 // Copies the place of a camera (centre and zoom) and nothing else.
 void RestorePlace(CViewCamera& camera, const CViewCamera& place);
-
-// The user's switch of the view mode, as far as the view has modes: nothing
-// while the view is busy or for a mode out of range; leaving a list view
-// remembers it as the mode the single-picture view returns to. True when the
-// mode was set.
-bool SwitchViewMode(ViewState& state, int mode, bool busy);
 
 }  // namespace view

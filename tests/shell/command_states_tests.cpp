@@ -71,6 +71,11 @@ TEST(ViewCommandStates, ModeRules) {
       {"search views in mode 7", S().Mode(7).v, {32917, 32919}, true, false},
       {"colour views in mode 7", S().Mode(7).v, {32966, 32968}, true, true},
       {"colour views in mode 6", S().Mode(6).v, {32966, 32968}, true, false},
+      // A long operation holds the view: the mode commands rest, the check stays.
+      {"mode commands while busy", S().Mode(4).Busy().v,
+       {32862, 32863, 32872, 32915, 32917, 32919, 32966, 32968, 33012}, false, false},
+      {"current mode while busy", S().Mode(4).Busy().v, {32914}, false, true},
+      {"precise colour search at rest", S().Mode(7).v, {33012}, true, false},
       {"no mode command checked in mode 1", S().Mode(1).v,
        {32862, 32863, 32872, 32914, 32915, 32917, 32919, 32966, 32968}, true, false},
       {"no mode command checked in mode 8", S().Mode(8).v,

@@ -5,12 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/picture_db.h"
-#include "catalog/picture_db_test_access.h"
 #include "platform/dialogs.h"
-#include "platform/temp_folder.h"
-#include "res/message_texts.h"
-#include "view/view_state.h"
+#include "view/catalogue_fixture.h"
 
 namespace view {
 namespace {
@@ -22,34 +18,14 @@ class StatusLog : public platform::ProgressSink {
 };
 
 // Three records whose time, placed time and path orders all differ.
-class ViewResort : public ::testing::Test {
+class ViewResort : public CatalogueTest {
  protected:
   void SetUp() override {
-    res::LoadMessageStrings();
-    db_.SetFolder(folder_.path());
-    ASSERT_TRUE(db_.CreateFiles());
-    ASSERT_TRUE(db_.Connect());
+    CatalogueTest::SetUp();
     catalog::PictureDbTestAccess::SetRecords(
         db_, {Record("/p/b.jpg", 300, 0.0f), Record("/p/c.jpg", 100, 10.0f),
               Record("/p/a.jpg", 200, -10.0f)});
   }
-  static catalog::DbRecord Record(const std::string& path, std::int32_t time, float offset_days) {
-    catalog::DbRecord r;
-    r.m_Path = path;
-    r.m_Kind = catalog::kKindPicture;
-    r.m_Time = time;
-    r.m_OffsetX = offset_days;
-    return r;
-  }
-  std::vector<std::string> Paths() const {
-    std::vector<std::string> out;
-    for (const catalog::DbRecord& r : db_.Records()) out.push_back(r.m_Path);
-    return out;
-  }
-
-  TempFolder folder_;
-  catalog::CPictureDb db_;
-  ViewState state_;
 };
 
 TEST_F(ViewResort, EachModeGetsTheOrderItKeepsAndTheSelectionEmpties) {

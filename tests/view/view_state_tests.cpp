@@ -70,20 +70,5 @@ TEST(ViewRun, RestoringAPlaceLeavesTheRestOfTheCamera) {
   EXPECT_EQ(camera.m_MarginLeft, 123);
 }
 
-TEST(ViewModeSwitch, RemembersTheListModeAndRefusesWhenBusyOrOutOfRange) {
-  ViewState state;
-  state.settings.PictureDrawMode = 4;
-  EXPECT_TRUE(SwitchViewMode(state, 1, false));
-  EXPECT_EQ(state.settings.PictureDrawMode, 1);
-  EXPECT_EQ(state.m_ReturnMode, 4);
-  // Leaving the single picture keeps the mode it returns to.
-  EXPECT_TRUE(SwitchViewMode(state, 2, false));
-  EXPECT_EQ(state.m_ReturnMode, 4);
-  EXPECT_FALSE(SwitchViewMode(state, 5, true));
-  EXPECT_FALSE(SwitchViewMode(state, 9, false));
-  EXPECT_FALSE(SwitchViewMode(state, -1, false));
-  EXPECT_EQ(state.settings.PictureDrawMode, 2);
-}
-
 }  // namespace
 }  // namespace view

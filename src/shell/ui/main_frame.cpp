@@ -239,6 +239,8 @@ void CMainFrame::SetStatusText(const std::string& text, int pane) {
 
 void CMainFrame::SetStatusPane(const std::string& text, int pane) { SetStatusText(text, pane); }
 
+void CMainFrame::SetFrameTitle(const std::string& title) { SetTitle(wxString::FromUTF8(title.c_str())); }
+
 void CMainFrame::ShowToolBars(bool show) {
   if (wxToolBar* bar = GetToolBar()) bar->Show(show);
   if (m_ClientHost != nullptr) m_ClientHost->ShowStrip(show);

@@ -109,6 +109,7 @@ class CMainFrame : public wxFrame, public CPictureView::Host {
   // CPictureView::Host
   bool CreateButtonBars(CPictureView& view) override;
   void SetStatusPane(const std::string& text, int pane) override;
+  void SetFrameTitle(const std::string& title) override;
   void FillSaveInputs(SettingsSaveInputs& in) override;
 
   shell::ui::tovBar* MainBar() const { return m_MainBar; }

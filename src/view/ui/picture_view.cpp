@@ -12,12 +12,16 @@
 #include "catalog/long_operation.h"
 #include "catalog/ui/compaction_dlg.h"
 #include "catalog/ui/lost_file_dlg.h"
+#include "imaging/exif_date.h"
+#include "imaging/picture_types.h"
 #include "platform/dialogs.h"
 #include "platform/local_time.h"
 #include "platform/profile.h"
 #include "platform/program_folder.h"
 #include "platform/text.h"
 #include "platform/ui/message_pump.h"
+#include "res/ids.h"
+#include "res/message_texts.h"
 #include "res/resources.h"
 #include "settings/view_mode.h"
 #include "shell/settings_report.h"
@@ -209,7 +213,7 @@ catalog::FileTimeWriter CPictureView::ImportHost::TimeWriter() { return &SetFile
 
 void CPictureView::ImportHost::RefreshAfterImport() {
   // The run's progress texts are done with.
-  m_View.UpdateStatusLine();
+  m_View.ShowIdleStatus();
   m_View.Refresh(false);
 }
 
@@ -287,9 +291,43 @@ void CPictureView::ShowToolBars(bool show) {
 }
 
 void CPictureView::SwitchViewMode(int mode) {
-  if (!view::SwitchViewMode(m_State, mode, IsBusy())) return;
-  SetStatusText(std::string());
+  StatusSink sink(*this);
+  AfterModeSwitch(view::SwitchViewMode(m_State, m_Db, m_ModeOrders, mode, IsBusy(), &sink));
+}
+
+void CPictureView::SetViewMode(int mode) {
+  StatusSink sink(*this);
+  AfterModeSwitch(view::SetViewMode(m_State, m_Db, m_ModeOrders, mode, &sink));
+}
+
+bool CPictureView::RunModeCommand(int command_id) {
+  StatusSink sink(*this);
+  const view::ModeSwitchResult result =
+      view::RunModeCommand(m_State, m_Db, m_ModeOrders, command_id, IsBusy(), &sink);
+  AfterModeSwitch(result);
+  if (result.changed) Update();
+  return result.changed;
+}
+
+void CPictureView::AfterModeSwitch(const view::ModeSwitchResult& result) {
+  // The slideshow has no window of its own yet: ending it is clearing its flag.
+  if (result.ended_slideshow) m_State.m_SlideshowRunning = 0;
+  SetFrameTitle(std::string());
+  if (result.apply_layout) ApplyViewLayout();
+  if (result.final_status != 0) SetStatusText(res::Msg(result.final_status));
+  if (result.changed) Refresh(false);
+}
+
+void CPictureView::ApplyViewLayout() {
+  view::ApplyViewLayout(m_State);
+  SetFrameTitle(std::string());
+  UpdateStatusLine();
   Refresh(false);
+}
+
+void CPictureView::SetFrameTitle(const std::string& text) {
+  if (m_Host != nullptr)
+    m_Host->SetFrameTitle(view::FrameTitleText(text, m_State.settings.PictureDrawMode));
 }
 
 void CPictureView::ResortCurrentView() {
@@ -311,8 +349,38 @@ void CPictureView::SetStatusText(const std::string& text) {
   UpdateCountStatus();
 }
 
-void CPictureView::UpdateStatusLine() {
+void CPictureView::ShowIdleStatus() {
   SetStatusText(view::IdleStatusText(m_State.m_LastOpSeconds));
+}
+
+void CPictureView::UpdateStatusLine(const std::string& text) {
+  if (!m_State.m_CreationDone) return;
+  if (!text.empty() && !m_State.m_SlideshowRunning) {
+    SetStatusText(text);
+    return;
+  }
+  view::StatusLineInput in;
+  in.mode = m_State.settings.PictureDrawMode;
+  in.mouse_mode = m_State.m_MouseMode;
+  in.record_count = m_Db.GetRecordCount();
+  in.selection_count = static_cast<int>(m_State.m_Selection.size());
+  in.slideshow = m_State.m_SlideshowRunning != 0;
+  in.age = m_State.settings.m_AGE;
+  in.last_op_seconds = m_State.m_LastOpSeconds;
+  if (!in.slideshow) in.exif = ExifStatusPart();
+  SetStatusText(view::StatusLineText(in));
+}
+
+std::string CPictureView::ExifStatusPart() {
+  const bool single = m_State.settings.PictureDrawMode == settings::kModeSinglePicture;
+  int record = -1;
+  if (single) record = m_State.m_CurrentRecord;
+  else if (m_State.m_Selection.size() == 1) record = m_State.m_Selection.front();
+  std::string path;
+  if (record < 0 || !m_Db.GetPath(record, path) || Path2CxType(path) != 3) return std::string();
+  ExifSummary exif;
+  if (!exif.Read(path, true)) return std::string();
+  return view::ExifStatusText(exif, single, m_State.settings.bLoupeActive != 0);
 }
 
 void CPictureView::UpdateCountStatus() {

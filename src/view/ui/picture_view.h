@@ -40,6 +40,7 @@
 #include "shell/command_states.h"
 #include "shell/handoff_list.h"
 #include "view/import_commands.h"
+#include "view/mode_switch.h"
 #include "view/view_state.h"
 
 class CPictureView : public wxWindow {
@@ -53,6 +54,8 @@ class CPictureView : public wxWindow {
     virtual bool CreateButtonBars(CPictureView& view) { return true; }
     // A text in status-bar pane 0, 1 or 2.
     virtual void SetStatusPane(const std::string& text, int pane) {}
+    // The main window's caption.
+    virtual void SetFrameTitle(const std::string& title) {}
     // Shows or hides the tool bar and the strip of bars above the view.
     virtual void ShowToolBars(bool show) {}
     // A long operation (an import) has ended.
@@ -90,7 +93,12 @@ class CPictureView : public wxWindow {
   void UpdateCountStatus();
   // The status line at rest, as after an import: the time the last long
   // operation took (when there is one), then the idle text.
-  void UpdateStatusLine();
+  void ShowIdleStatus();
+  // The context hint of the mode and mouse mode (with the camera data of the
+  // one picture in question), or `text` when there is one.
+  void UpdateStatusLine(const std::string& text = std::string());
+  // The main window's caption: the mode's name for an empty text.
+  void SetFrameTitle(const std::string& text);
 
   // ---- imports ----------------------------------------------------------------
   // The import command (32772) and the import at start (auto_start).
@@ -133,8 +141,15 @@ class CPictureView : public wxWindow {
   // ---- view state ---------------------------------------------------------------
   // Shows or hides the tool bar and the strip of bars (the host's).
   void ShowToolBars(bool show);
-  // Switches the view mode (what the later view modes build on).
+  // The user's switch of the view mode and the internal one (see
+  // view/mode_switch.h), each followed by the layout refresh it asks for.
   void SwitchViewMode(int mode);
+  void SetViewMode(int mode);
+  // A mode command by id; false when nothing changed.
+  bool RunModeCommand(int command_id);
+  // After a switch: the pane margins, the caption, the status line, the zoom
+  // slider and a repaint.
+  void ApplyViewLayout();
   // The re-sort of the current mode after the catalogue changed, then the
   // status line and a repaint.
   void ResortCurrentView();
@@ -161,6 +176,11 @@ class CPictureView : public wxWindow {
     CPictureView& m_View;
   };
 
+  // What a switch asks of the window once the core has run.
+  void AfterModeSwitch(const view::ModeSwitchResult& result);
+  // The EXIF part of the status line, empty when there is none.
+  std::string ExifStatusPart();
+
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnTimer(wxTimerEvent& event);
@@ -172,6 +192,8 @@ class CPictureView : public wxWindow {
   void RunModalTool(Run run);
 
   view::ViewState m_State;
+  // The orders of the list views and the colour search a switch asks for.
+  view::ModeOrders m_ModeOrders;
   catalog::CPictureDb m_Db;
   // Read from the program folder with the view, saved when the view goes.
   catalog::CKeywordPalette m_KeywordPalette{GetProgramFolder()};

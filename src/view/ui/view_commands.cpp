@@ -63,6 +63,11 @@ void ColourKeywords(CPictureView& view) {
     view.Refresh(false);
 }
 
+template <int Id>
+void RunMode(CPictureView& view) {
+  view.RunModeCommand(Id);
+}
+
 }  // namespace
 
 const std::vector<ViewCommand>& ViewCommandTable() {
@@ -89,6 +94,16 @@ const std::vector<ViewCommand>& ViewCommandTable() {
       {cmd::kKeywordColour, ColourKeywords, R::kNone},
       // The check mark of the tool bar is the frame's rule; the command is the view's.
       {cmd::kToolBar, ToggleToolBars, R::kNone},
+      // The view modes.
+      {cmd::kFreePlacementView, RunMode<cmd::kFreePlacementView>, R::kView},
+      {cmd::kFolderView, RunMode<cmd::kFolderView>, R::kView},
+      {cmd::kFavouritesView, RunMode<cmd::kFavouritesView>, R::kView},
+      {cmd::kNewestView, RunMode<cmd::kNewestView>, R::kView},
+      {cmd::kOldestView, RunMode<cmd::kOldestView>, R::kView},
+      {cmd::kBarSearchView, RunMode<cmd::kBarSearchView>, R::kView},
+      {cmd::kSearchView, RunMode<cmd::kSearchView>, R::kView},
+      {cmd::kColourSimilarView, RunMode<cmd::kColourSimilarView>, R::kView},
+      {cmd::kColourSimilarPrecise, RunMode<cmd::kColourSimilarPrecise>, R::kView},
   };
   return rows;
 }

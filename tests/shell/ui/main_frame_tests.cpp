@@ -271,6 +271,7 @@ TEST_F(MainFrameTest, ViewModeAndStatusBarCommands) {
   EXPECT_TRUE(State(32908).checked);
   EXPECT_FALSE(State(32867).checked);
   EXPECT_EQ(frame_->GetStatusBar()->GetStatusText(1).utf8_string(), res::Msg(62014));
+  EXPECT_EQ(frame_->GetTitle().utf8_string(), res::Msg(62014) + " - Morvu");
 
   // During a slideshow the mode commands are greyed and do nothing.
   View().State().m_SlideshowRunning = 1;

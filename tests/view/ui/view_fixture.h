@@ -47,8 +47,10 @@ class RecordingHost : public CPictureView::Host {
   void SetStatusPane(const std::string& text, int pane) override {
     if (pane >= 0 && pane < 3) panes[pane] = text;
   }
+  void SetFrameTitle(const std::string& text) override { title = text; }
   bool bars_ok = true;
   std::string panes[3];
+  std::string title;
 };
 
 class PictureViewTest : public ::testing::Test {
