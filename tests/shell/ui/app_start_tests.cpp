@@ -564,7 +564,9 @@ TEST_F(UnderWindowManager, TheFrameComesBackWhereAndAsLargeAsItWasLeft) {
   pid_t pid = StartManaged();
   // The rectangle of the settings' defaults first, then the user's.
   EXPECT_TRUE(Eventually([&] { return Outer(Frame()) == Rect{0, 0, 512, 512}; }, 5s));
-  std::this_thread::sleep_for(300ms);
+  // The program's own placement settles on its next timer tick; a move before
+  // that would be the program's to override. A loaded machine delays the tick.
+  std::this_thread::sleep_for(1500ms);
   MoveAndResize(Frame(), left);
   EXPECT_TRUE(Eventually([&] { return Outer(Frame()) == left; }, 5s));
   CloseControlled(pid);
