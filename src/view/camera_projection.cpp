@@ -56,61 +56,61 @@ AreaSetup KeywordPane(CViewCamera& c) {
               c.m_KeywordScrollY);
 }
 
-ProjectionSpec Projection(const AreaSetup& a) {
-  ProjectionSpec spec;
-  spec.drawable = a.drawable;
-  if (!a.drawable) return spec;
-  spec.viewport = a.viewport;
-  spec.projection = a.ortho;
-  spec.modelview = a.look_at;
-  return spec;
+ProjectionSetup Projection(const AreaSetup& a) {
+  ProjectionSetup setup;
+  setup.drawable = a.drawable;
+  if (!a.drawable) return setup;
+  setup.viewport = a.viewport;
+  setup.projection = a.ortho;
+  setup.modelview = a.look_at;
+  return setup;
 }
 
 // window_y is the pick centre already turned upwards.
-ProjectionSpec Pick(const AreaSetup& a, double x, double window_y, double w, double h) {
-  ProjectionSpec spec;
-  spec.drawable = a.drawable;
-  if (!a.drawable) return spec;
-  spec.viewport = a.viewport;
-  spec.projection =
+ProjectionSetup Pick(const AreaSetup& a, double x, double window_y, double w, double h) {
+  ProjectionSetup setup;
+  setup.drawable = a.drawable;
+  if (!a.drawable) return setup;
+  setup.viewport = a.viewport;
+  setup.projection =
       Multiply(Multiply(PickMatrix(x, window_y, w, h, a.viewport), a.ortho), a.look_at);
-  spec.modelview = IdentityMatrix();
-  return spec;
+  setup.modelview = IdentityMatrix();
+  return setup;
 }
 
 }  // namespace
 
-ProjectionSpec MainProjection(CViewCamera& camera) { return Projection(MainArea(camera)); }
+ProjectionSetup MainProjection(CViewCamera& camera) { return Projection(MainArea(camera)); }
 
-ProjectionSpec MainPick(CViewCamera& camera, double x, double y, double w, double h) {
+ProjectionSetup MainPick(CViewCamera& camera, double x, double y, double w, double h) {
   const AreaSetup a = MainArea(camera);
   return Pick(a, x, camera.m_MarginTop + a.viewport.h + camera.m_MarginBottom - y, w, h);
 }
 
-ProjectionSpec TreePaneProjection(CViewCamera& camera) { return Projection(TreePane(camera)); }
+ProjectionSetup TreePaneProjection(CViewCamera& camera) { return Projection(TreePane(camera)); }
 
-ProjectionSpec TreePanePick(CViewCamera& camera, double x, double y, double w, double h) {
+ProjectionSetup TreePanePick(CViewCamera& camera, double x, double y, double w, double h) {
   const AreaSetup a = TreePane(camera);
   return Pick(a, x, a.viewport.h - y, w, h);
 }
 
-ProjectionSpec KeywordPaneProjection(CViewCamera& camera) {
+ProjectionSetup KeywordPaneProjection(CViewCamera& camera) {
   return Projection(KeywordPane(camera));
 }
 
-ProjectionSpec KeywordPanePick(CViewCamera& camera, double x, double y, double w, double h) {
+ProjectionSetup KeywordPanePick(CViewCamera& camera, double x, double y, double w, double h) {
   const AreaSetup a = KeywordPane(camera);
   return Pick(a, x, a.viewport.h - y, w, h);
 }
 
-ProjectionSpec MainPerspective(CViewCamera& camera) {
+ProjectionSetup MainPerspective(CViewCamera& camera) {
   camera.Recalc();
-  ProjectionSpec spec;
-  if (!camera.HasMainArea()) return spec;
-  spec.drawable = true;
-  spec.viewport = MainViewport(camera);
-  spec.projection = PerspectiveMatrix(45.0, camera.m_Aspect, 1.0, 10000.0);
-  return spec;
+  ProjectionSetup setup;
+  if (!camera.HasMainArea()) return setup;
+  setup.drawable = true;
+  setup.viewport = MainViewport(camera);
+  setup.projection = PerspectiveMatrix(45.0, camera.m_Aspect, 1.0, 10000.0);
+  return setup;
 }
 
 }  // namespace view

@@ -12,7 +12,7 @@
 
 namespace view {
 
-struct ProjectionSpec {
+struct ProjectionSetup {
   bool drawable = false;
   Viewport viewport;
   Mat4 projection = IdentityMatrix();
@@ -23,14 +23,14 @@ struct ProjectionSpec {
 // Each recalculates the camera first. The pick set-ups take a box of w x h
 // pixels centred on client point (x, y) (y downwards); the look-at goes onto
 // the projection and the model-view matrix becomes the identity.
-ProjectionSpec MainProjection(CViewCamera& camera);
-ProjectionSpec MainPick(CViewCamera& camera, double x, double y, double w, double h);
-ProjectionSpec TreePaneProjection(CViewCamera& camera);
-ProjectionSpec TreePanePick(CViewCamera& camera, double x, double y, double w, double h);
-ProjectionSpec KeywordPaneProjection(CViewCamera& camera);
-ProjectionSpec KeywordPanePick(CViewCamera& camera, double x, double y, double w, double h);
+ProjectionSetup MainProjection(CViewCamera& camera);
+ProjectionSetup MainPick(CViewCamera& camera, double x, double y, double w, double h);
+ProjectionSetup TreePaneProjection(CViewCamera& camera);
+ProjectionSetup TreePanePick(CViewCamera& camera, double x, double y, double w, double h);
+ProjectionSetup KeywordPaneProjection(CViewCamera& camera);
+ProjectionSetup KeywordPanePick(CViewCamera& camera, double x, double y, double w, double h);
 // The 45-degree perspective of the main area used by transitions; leaves the
 // model-view matrix alone.
-ProjectionSpec MainPerspective(CViewCamera& camera);
+ProjectionSetup MainPerspective(CViewCamera& camera);
 
 }  // namespace view

@@ -11,9 +11,9 @@ namespace view {
 namespace {
 
 // Where a world point lands in normalised device coordinates.
-Vec4 ToDevice(const ProjectionSpec& spec, double x, double y, double z = 0.0) {
-  Vec4 v = Transform(spec.modelview.value_or(IdentityMatrix()), {x, y, z, 1.0});
-  v = Transform(spec.projection, v);
+Vec4 ToDevice(const ProjectionSetup& setup, double x, double y, double z = 0.0) {
+  Vec4 v = Transform(setup.modelview.value_or(IdentityMatrix()), {x, y, z, 1.0});
+  v = Transform(setup.projection, v);
   return {v.x / v.w, v.y / v.w, v.z / v.w, 1.0};
 }
 
@@ -29,19 +29,19 @@ CViewCamera Camera(int top, int bottom, int pane_mode = kPaneTree | kPaneKeyword
 
 TEST(CameraProjection, MainAreaShowsTheVisibleRectangle) {
   CViewCamera c = Camera(40, 60);
-  const ProjectionSpec spec = MainProjection(c);
-  ASSERT_TRUE(spec.drawable);
-  EXPECT_EQ(spec.viewport, (Viewport{200, 60, 500, 500}));
-  ASSERT_TRUE(spec.modelview.has_value());
-  const Vec4 low = ToDevice(spec, c.m_Left, c.m_Bottom);
-  const Vec4 high = ToDevice(spec, c.m_Right, c.m_Top);
+  const ProjectionSetup setup = MainProjection(c);
+  ASSERT_TRUE(setup.drawable);
+  EXPECT_EQ(setup.viewport, (Viewport{200, 60, 500, 500}));
+  ASSERT_TRUE(setup.modelview.has_value());
+  const Vec4 low = ToDevice(setup, c.m_Left, c.m_Bottom);
+  const Vec4 high = ToDevice(setup, c.m_Right, c.m_Top);
   EXPECT_NEAR(low.x, -1.0, 1e-9);
   EXPECT_NEAR(low.y, -1.0, 1e-9);
   EXPECT_NEAR(high.x, 1.0, 1e-9);
   EXPECT_NEAR(high.y, 1.0, 1e-9);
   // The plane z = 0 lies inside the depth range (the eye is at z 10).
-  EXPECT_GT(ToDevice(spec, c.m_CenterX, c.m_CenterY).z, -1.0);
-  EXPECT_LT(ToDevice(spec, c.m_CenterX, c.m_CenterY).z, 1.0);
+  EXPECT_GT(ToDevice(setup, c.m_CenterX, c.m_CenterY).z, -1.0);
+  EXPECT_LT(ToDevice(setup, c.m_CenterX, c.m_CenterY).z, 1.0);
 }
 
 // A pick box centred on a client point maps the world point under that pixel
@@ -66,14 +66,14 @@ TEST(CameraProjection, PickBoxesCentreOnTheClientPoint) {
     const double x = ToDevicePixels(c.x, c.scale);
     const double y = ToDevicePixels(c.y, c.scale);
     const double box = 3.0 * c.scale;
-    const ProjectionSpec spec = MainPick(cam, x, y, box, box);
-    ASSERT_TRUE(spec.drawable);
-    ASSERT_TRUE(spec.modelview.has_value());
-    const Vec4 centre = ToDevice(spec, cam.ScreenToWorldX(x), cam.ScreenToWorldY(y));
+    const ProjectionSetup setup = MainPick(cam, x, y, box, box);
+    ASSERT_TRUE(setup.drawable);
+    ASSERT_TRUE(setup.modelview.has_value());
+    const Vec4 centre = ToDevice(setup, cam.ScreenToWorldX(x), cam.ScreenToWorldY(y));
     EXPECT_NEAR(centre.x, 0.0, 1e-6);
     EXPECT_NEAR(centre.y, 0.0, 1e-6);
     const Vec4 edge =
-        ToDevice(spec, cam.ScreenToWorldX(x + box / 2), cam.ScreenToWorldY(y - box / 2));
+        ToDevice(setup, cam.ScreenToWorldX(x + box / 2), cam.ScreenToWorldY(y - box / 2));
     EXPECT_NEAR(edge.x, 1.0, 1e-6);
     EXPECT_NEAR(edge.y, 1.0, 1e-6);
   }
@@ -82,8 +82,8 @@ TEST(CameraProjection, PickBoxesCentreOnTheClientPoint) {
 // Pane pixels run downwards from the pane's top-left corner and the scroll
 // moves the content: what lies under client (x, y) is at (x, y) + scroll.
 TEST(CameraProjection, PanesScrollTheirContent) {
-  using Setup = ProjectionSpec (*)(CViewCamera&);
-  using PickSetup = ProjectionSpec (*)(CViewCamera&, double, double, double, double);
+  using Setup = ProjectionSetup (*)(CViewCamera&);
+  using PickSetup = ProjectionSetup (*)(CViewCamera&, double, double, double, double);
   struct Case {
     std::string name;
     Setup setup;
@@ -102,13 +102,13 @@ TEST(CameraProjection, PanesScrollTheirContent) {
     CViewCamera cam = Camera(0, 0);
     cam.m_TreeScrollX = cam.m_KeywordScrollX = 5.0;
     cam.m_TreeScrollY = cam.m_KeywordScrollY = 160.0;
-    const ProjectionSpec spec = c.setup(cam);
-    ASSERT_TRUE(spec.drawable);
-    EXPECT_EQ(spec.viewport, c.viewport);
-    const Vec4 top_left = ToDevice(spec, c.left + 5.0, 160.0);
+    const ProjectionSetup setup = c.setup(cam);
+    ASSERT_TRUE(setup.drawable);
+    EXPECT_EQ(setup.viewport, c.viewport);
+    const Vec4 top_left = ToDevice(setup, c.left + 5.0, 160.0);
     EXPECT_NEAR(top_left.x, -1.0, 1e-9);
     EXPECT_NEAR(top_left.y, 1.0, 1e-9);
-    const ProjectionSpec pick = c.pick(cam, c.x, c.y, 2, 2);
+    const ProjectionSetup pick = c.pick(cam, c.x, c.y, 2, 2);
     const Vec4 hit = ToDevice(pick, c.x + 5.0, c.y + 160.0);
     EXPECT_NEAR(hit.x, 0.0, 1e-9);
     EXPECT_NEAR(hit.y, 0.0, 1e-9);
@@ -123,10 +123,10 @@ TEST(CameraProjection, AreasWithoutSizeAreNotDrawable) {
 
   CViewCamera minimised = Camera(0, 0);
   minimised.SetClientSize(0, 0);
-  for (const ProjectionSpec& spec :
+  for (const ProjectionSetup& setup :
        {MainProjection(minimised), MainPick(minimised, 0, 0, 3, 3), MainPerspective(minimised),
         TreePaneProjection(minimised), KeywordPaneProjection(minimised)}) {
-    EXPECT_FALSE(spec.drawable);
+    EXPECT_FALSE(setup.drawable);
   }
   // A window narrower than its panes still has pane viewports but no main area.
   CViewCamera narrow = Camera(0, 0);
@@ -138,15 +138,15 @@ TEST(CameraProjection, AreasWithoutSizeAreNotDrawable) {
 
 TEST(CameraProjection, PerspectiveLeavesTheModelViewAlone) {
   CViewCamera cam = Camera(0, 0);  // 500 x 600
-  const ProjectionSpec spec = MainPerspective(cam);
-  ASSERT_TRUE(spec.drawable);
-  EXPECT_FALSE(spec.modelview.has_value());
-  EXPECT_EQ(spec.viewport, (Viewport{200, 0, 500, 600}));
+  const ProjectionSetup setup = MainPerspective(cam);
+  ASSERT_TRUE(setup.drawable);
+  EXPECT_FALSE(setup.modelview.has_value());
+  EXPECT_EQ(setup.viewport, (Viewport{200, 0, 500, 600}));
   // 45 degrees vertically: a point at depth d and height d x tan(22.5 deg)
   // reaches the top edge; the width follows the aspect.
   const double d = 50.0;
   const double up = d * 0.41421356237309503;
-  const Vec4 top = ToDevice(spec, up * cam.m_Aspect, up, -d);
+  const Vec4 top = ToDevice(setup, up * cam.m_Aspect, up, -d);
   EXPECT_NEAR(top.x, 1.0, 1e-9);
   EXPECT_NEAR(top.y, 1.0, 1e-9);
 }
