@@ -379,11 +379,13 @@ bool CPictureDb::ImportCsv(const std::string& path, platform::ProgressSink* prog
   std::vector<std::string> keywords;
   int count = 0;
   std::string line;
+  // Relative paths in the file are read against the folder the import started in.
+  const std::string here = platform::CurrentFolder();
   while (reader.NextLine(line, too_long)) {
     if (too_long || SplitCsvLine(line, fields) != columns) continue;
     if (fields[0].empty()) continue;  // would match a record whose path is unknown
     // The catalogue keeps its paths absolute and normal: so is the one looked up.
-    const int index = FindPathSorted(platform::AbsolutePath(fields[0]));
+    const int index = FindPathSorted(platform::AbsolutePath(fields[0], here));
     if (index < 0) continue;
     DbRecord record;
     if (!GetRecord(index, record)) continue;
