@@ -92,8 +92,7 @@ void MouseMachine::TreePaneButtonDown(MouseButton button, ClientPoint p) {
   }
 }
 
-void MouseMachine::KeywordPaneButtonDown(MouseButton button, ClientPoint p,
-                                         const MouseKeys& keys) {
+void MouseMachine::KeywordPaneButtonDown(MouseButton button, ClientPoint p, const MouseKeys& keys) {
   const int e = m_Picker.PickKeywordPane(p);
   const CViewCamera& cam = m_State.m_Camera;
   if (button == MouseButton::kLeft) {

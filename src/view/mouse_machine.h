@@ -8,8 +8,8 @@
 // drag until a click that does not move.
 //
 // Every event carries the buttons and keys held once it has happened (a
-// release without its own button). The mouse is captured from a button down to its release; a release with no
-// button left down, and a lost capture, always end the capture and any mode a
+// release without its own button). The mouse is captured from a button down to its release; a
+// release with no button left down, and a lost capture, always end the capture and any mode a
 // button held, so no mode stays on without a button and no capture is kept.
 // User-interface thread only.
 #pragma once
@@ -54,19 +54,19 @@ struct WorldXY {
 
 // What the machine keeps between events.
 struct MouseState {
-  bool button_held = false;      // from a main-area press to its release
-  bool captured = false;         // the capture asked of the window
-  ClientPoint last{-1, -1};      // last point of a drag; a move while -1 is ignored
-  ClientPoint down{-1, -1};      // where the last button went down
-  bool moved = false;            // moved past the threshold since then
-  WorldXY right_down_world;      // the world point of the last right press
+  bool button_held = false;  // from a main-area press to its release
+  bool captured = false;     // the capture asked of the window
+  ClientPoint last{-1, -1};  // last point of a drag; a move while -1 is ignored
+  ClientPoint down{-1, -1};  // where the last button went down
+  bool moved = false;        // moved past the threshold since then
+  WorldXY right_down_world;  // the world point of the last right press
   bool right_down = false;
-  WorldXY band_start, band_end;  // the rubber band, world units
-  WorldXY drag_offset;           // how far a file drag has carried the selection
+  WorldXY band_start, band_end;                  // the rubber band, world units
+  WorldXY drag_offset;                           // how far a file drag has carried the selection
   WorldXY keyword_band_start, keyword_band_end;  // pane pixels, with the pane's scroll
   int last_picked_item = -1;
   int dbl_click_item = -1;
-  int popup_item = -1;           // the item of the last item menu
+  int popup_item = -1;  // the item of the last item menu
   ClientPoint popup_point{-1, -1};
 };
 

@@ -13,8 +13,8 @@ namespace {
 
 // The modes that outlast their button: the placement tools and the smart move.
 bool StaysWithoutButton(int mode) {
-  return mode == kMouseNone || mode == kMouseScale || mode == kMouseRotate ||
-         mode == kMouseDepth || mode == kMouseSmartMove;
+  return mode == kMouseNone || mode == kMouseScale || mode == kMouseRotate || mode == kMouseDepth ||
+         mode == kMouseSmartMove;
 }
 
 }  // namespace

@@ -29,16 +29,16 @@ struct DivideCheck {
 };
 
 constexpr DivideCheck kDivideChecks[] = {
-    {res::cmd::kDivideFolder, 200},     {res::cmd::kDivideYear, 0},
-    {res::cmd::kDivideMonth, 1},        {res::cmd::kDivideWeek, 3},
-    {res::cmd::kDivideDay, 2},          {res::cmd::kDivideHour, 4},
-    {res::cmd::kDivideRating, 100},     {res::cmd::kDivideFileSize, 101},
-    {res::cmd::kDividePixelSize, 102},  {res::cmd::kDivideFormat, 103},
-    {res::cmd::kDivideViewCount, 104},  {res::cmd::kDivideAspectRatio, 105},
+    {res::cmd::kDivideFolder, 200},    {res::cmd::kDivideYear, 0},
+    {res::cmd::kDivideMonth, 1},       {res::cmd::kDivideWeek, 3},
+    {res::cmd::kDivideDay, 2},         {res::cmd::kDivideHour, 4},
+    {res::cmd::kDivideRating, 100},    {res::cmd::kDivideFileSize, 101},
+    {res::cmd::kDividePixelSize, 102}, {res::cmd::kDivideFormat, 103},
+    {res::cmd::kDivideViewCount, 104}, {res::cmd::kDivideAspectRatio, 105},
 };
 
 // The rating items by stars, none first.
-constexpr int kRatingItems[] = {res::cmd::kRateNone, res::cmd::kRateOne,  res::cmd::kRateTwo,
+constexpr int kRatingItems[] = {res::cmd::kRateNone,  res::cmd::kRateOne,  res::cmd::kRateTwo,
                                 res::cmd::kRateThree, res::cmd::kRateFour, res::cmd::kRateFive};
 
 bool GroupsBySeparator(int mode) {

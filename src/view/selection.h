@@ -30,7 +30,7 @@ class SelectionEdit {
  private:
   std::vector<int>& m_Selection;
   std::unordered_map<int, std::size_t> m_Where;  // item -> its place in m_Selection
-  std::vector<bool> m_Removed;                    // by place
+  std::vector<bool> m_Removed;                   // by place
   bool m_AnyRemoved = false;
 };
 

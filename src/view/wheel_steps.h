@@ -10,10 +10,10 @@
 namespace view {
 
 struct WheelEvent {
-  int rotation = 0;           // signed, forward positive
-  int delta = 120;            // the rotation of one notch; <= 0 counts as 120
+  int rotation = 0;  // signed, forward positive
+  int delta = 120;   // the rotation of one notch; <= 0 counts as 120
   bool horizontal = false;
-  std::int64_t timestamp = 0; // milliseconds, 0 when unknown
+  std::int64_t timestamp = 0;  // milliseconds, 0 when unknown
 };
 
 class WheelSteps {

@@ -1,9 +1,9 @@
-#include "view/cursor_rule.h"
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include "view/cursor_rule.h"
 
 namespace view {
 namespace {

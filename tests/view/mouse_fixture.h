@@ -31,9 +31,9 @@ struct PickRect {
 class FakePicker : public IPicker {
  public:
   explicit FakePicker(Log& log) : m_Log(log) {}
-  std::vector<PickRect> items;   // drawn in order; the last under a point wins
-  int tree = -1;                 // what the tree pick answers
-  std::vector<int> playlists;    // tree nodes that are playlists
+  std::vector<PickRect> items;  // drawn in order; the last under a point wins
+  int tree = -1;                // what the tree pick answers
+  std::vector<int> playlists;   // tree nodes that are playlists
   int keyword = -1;
   bool calendar = false;
   int bar_part = 0;
@@ -92,7 +92,8 @@ class FakeScene : public ISceneOps {
   void UpdateVisibleItems() override { Say("visible"); }
   void UpdateScrollRange() override { Say("ranges"); }
   void ScrollListByPixels(double dx, double dy) override {
-    Say("scroll " + std::to_string(static_cast<int>(dx)) + " " + std::to_string(static_cast<int>(dy)));
+    Say("scroll " + std::to_string(static_cast<int>(dx)) + " " +
+        std::to_string(static_cast<int>(dy)));
   }
   void StepPage(int d) override { Say("page " + std::to_string(d)); }
   void StepDay(int s, int step) override {
@@ -137,7 +138,7 @@ class FakeScene : public ISceneOps {
 class FakeEffects : public IViewEffects {
  public:
   explicit FakeEffects(Log& log) : m_Log(log) {}
-  int choose = 0;                  // what the next pop-up answers
+  int choose = 0;  // what the next pop-up answers
   bool on_frame = false;
   std::vector<PopupMenuStates> popups;
   bool captured = false;

@@ -1,12 +1,11 @@
-#include "view/mouse_machine.h"
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "mouse_fixture.h"
 #include "res/ids.h"
+#include "view/mouse_machine.h"
 
 namespace view {
 namespace {
@@ -273,8 +272,8 @@ TEST(MousePaneEdges, WidthsStayInsideTheirLimits) {
     rig.state.settings.windowPoint2_x = c.keyword_w;
     rig.state.m_Camera.m_ClientW = c.client_w;
     rig.state.m_Camera.SetPaneMargins(3, c.tree_w, c.keyword_w);
-    const ClientPoint at = c.tree ? ClientPoint{c.tree_w - 1, 300}
-                                  : ClientPoint{c.client_w - c.keyword_w + 1, 300};
+    const ClientPoint at =
+        c.tree ? ClientPoint{c.tree_w - 1, 300} : ClientPoint{c.client_w - c.keyword_w + 1, 300};
     if (c.tree) {
       rig.picker.tree = -2;
     } else {

@@ -1,10 +1,10 @@
-#include "view/selection.h"
+#include <gtest/gtest.h>
 
 #include <numeric>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include "view/selection.h"
 
 namespace view {
 namespace {
@@ -26,7 +26,12 @@ TEST(SelectionClick, CtrlShiftAndPlainRules) {
       {"ctrl on unselected appends", {3, 12}, 5, {true, false}, {3, 12, 5}, true},
       {"ctrl on selected removes, no drag", {3, 12, 5}, 12, {true, false}, {3, 5}, false},
       {"ctrl with shift follows ctrl", {3}, 7, {true, true}, {3, 7}, true},
-      {"shift range to the farthest", {3, 12}, 10, {false, true}, {3, 12, 4, 5, 6, 7, 8, 9, 10}, true},
+      {"shift range to the farthest",
+       {3, 12},
+       10,
+       {false, true},
+       {3, 12, 4, 5, 6, 7, 8, 9, 10},
+       true},
       {"shift on selected only removes", {3, 12}, 12, {false, true}, {3}, false},
       {"shift with nothing selected", {}, 6, {false, true}, {6}, true},
       {"shift range upwards", {9}, 6, {false, true}, {9, 6, 7, 8}, true},

@@ -1,9 +1,9 @@
-#include "view/wheel_steps.h"
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include "view/wheel_steps.h"
 
 namespace view {
 namespace {
@@ -16,9 +16,11 @@ TEST(WheelSteps, WholeNotchesFromFragmentsWithoutRepeats) {
   };
   const std::vector<Case> cases = {
       {"notches pass through", {{120, 120, false, 1}, {-240, 120, false, 2}}, {120, -240}},
-      {"fragments add up", {{40, 120, false, 1}, {40, 120, false, 2}, {50, 120, false, 3}},
+      {"fragments add up",
+       {{40, 120, false, 1}, {40, 120, false, 2}, {50, 120, false, 3}},
        {0, 0, 120}},
-      {"remainder kept", {{100, 120, false, 1}, {100, 120, false, 2}, {30, 120, false, 3}},
+      {"remainder kept",
+       {{100, 120, false, 1}, {100, 120, false, 2}, {30, 120, false, 3}},
        {0, 120, 0}},
       {"a turn back starts afresh", {{100, 120, false, 1}, {-100, 120, false, 2}}, {0, 0}},
       {"horizontal and zero give nothing", {{120, 120, true, 1}, {0, 120, false, 2}}, {0, 0}},

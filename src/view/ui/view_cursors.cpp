@@ -1,8 +1,8 @@
 #include "view/ui/view_cursors.h"
 
-#include <map>
-
 #include <wx/image.h>
+
+#include <map>
 
 #include "cursors/cursor_131.xpm"
 #include "cursors/cursor_132.xpm"
@@ -27,11 +27,11 @@ struct Drawing {
 };
 
 constexpr Drawing kDrawings[] = {
-    {CursorId::kRotate, cursor_131_xpm, 16, 16},   {CursorId::kScale, cursor_132_xpm, 16, 16},
-    {CursorId::kDepth, cursor_146_xpm, 9, 16},     {CursorId::kDragCopy, cursor_155_xpm, 1, 1},
-    {CursorId::kDragMove, cursor_156_xpm, 1, 1},   {CursorId::kCopyMoveMode, cursor_163_xpm, 1, 1},
-    {CursorId::kPanFree, cursor_188_xpm, 16, 16},  {CursorId::kPanList, cursor_190_xpm, 16, 16},
-    {CursorId::kLoupe, cursor_200_xpm, 13, 13},    {CursorId::kSmartMove, cursor_216_xpm, 16, 16},
+    {CursorId::kRotate, cursor_131_xpm, 16, 16},  {CursorId::kScale, cursor_132_xpm, 16, 16},
+    {CursorId::kDepth, cursor_146_xpm, 9, 16},    {CursorId::kDragCopy, cursor_155_xpm, 1, 1},
+    {CursorId::kDragMove, cursor_156_xpm, 1, 1},  {CursorId::kCopyMoveMode, cursor_163_xpm, 1, 1},
+    {CursorId::kPanFree, cursor_188_xpm, 16, 16}, {CursorId::kPanList, cursor_190_xpm, 16, 16},
+    {CursorId::kLoupe, cursor_200_xpm, 13, 13},   {CursorId::kSmartMove, cursor_216_xpm, 16, 16},
 };
 
 const Drawing* FindDrawing(CursorId id) {

@@ -1,11 +1,11 @@
 #include "view/ui/window_effects.h"
 
+#include <wx/menu.h>
+#include <wx/utils.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
-
-#include <wx/menu.h>
-#include <wx/utils.h>
 
 #include "platform/dialogs.h"
 #include "res/message_texts.h"
@@ -56,7 +56,8 @@ int WindowEffects::ShowPopupMenu(const view::PopupMenuStates& states, view::Clie
   if (!menu) return 0;
   ApplyMenuStates(*menu, states);
   // The machine's points are device pixels; the menu wants the window's own.
-  const double scale = m_Window.GetContentScaleFactor() > 0 ? m_Window.GetContentScaleFactor() : 1.0;
+  const double scale =
+      m_Window.GetContentScaleFactor() > 0 ? m_Window.GetContentScaleFactor() : 1.0;
   const wxPoint at(static_cast<int>(std::lround(p.x / scale)),
                    static_cast<int>(std::lround(p.y / scale)));
   const int chosen = m_Window.GetPopupMenuSelectionFromUser(*menu, at);

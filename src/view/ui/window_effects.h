@@ -8,9 +8,9 @@
 // window that owns this object. UI thread only.
 #pragma once
 
-#include <functional>
-
 #include <wx/window.h>
+
+#include <functional>
 
 #include "view/mouse_ports.h"
 

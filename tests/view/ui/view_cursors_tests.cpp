@@ -1,12 +1,11 @@
-#include "view/ui/view_cursors.h"
+#include <gtest/gtest.h>
+#include <wx/image.h>
 
 #include <set>
 #include <string>
 
-#include <gtest/gtest.h>
-#include <wx/image.h>
-
 #include "platform/ui/wx_test_app.h"
+#include "view/ui/view_cursors.h"
 
 namespace view::ui {
 namespace {
@@ -21,8 +20,8 @@ TEST(ViewCursors, EveryCursorOfTheProgramIsMadeAndKept) {
     const wxPoint hot = CursorHotSpot(id);
     EXPECT_TRUE(hot.x >= 0 && hot.x < 32 && hot.y >= 0 && hot.y < 32);
   }
-  for (CursorId id : {CursorId::kArrow, CursorId::kCross, CursorId::kSizeWE, CursorId::kWait,
-                      CursorId::kNo}) {
+  for (CursorId id :
+       {CursorId::kArrow, CursorId::kCross, CursorId::kSizeWE, CursorId::kWait, CursorId::kNo}) {
     EXPECT_TRUE(ViewCursor(id).IsOk());
   }
 }

@@ -1,14 +1,13 @@
-#include "view/ui/window_effects.h"
-
-#include <memory>
-
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 
+#include <memory>
+
 #include "platform/ui/wx_test_app.h"
 #include "res/ids.h"
 #include "shell/command_ids.h"
+#include "view/ui/window_effects.h"
 
 namespace view::ui {
 namespace {
