@@ -113,7 +113,7 @@ class MouseMachine {
   void PaneWidthMove(int dx);
   bool ThumbMove(ClientPoint p);
 
-  void MainAreaButtonUp(MouseButton button, ClientPoint p, const MouseKeys& keys);
+  void MainAreaButtonUp(ClientPoint p, const MouseKeys& keys);
   // True when the mode stays after the release.
   bool EndAction(int mode, ClientPoint p, const MouseKeys& keys);
   void EndBand(ClientPoint p, const MouseKeys& keys);

@@ -25,7 +25,7 @@ void MouseMachine::ButtonUp(MouseButton button, ClientPoint p, const MouseKeys& 
     return;
   }
   if (button == MouseButton::kRight) {
-    MainAreaButtonUp(button, p, keys);
+    MainAreaButtonUp(p, keys);
   } else {
     switch (Mode()) {
       case kMousePan:
@@ -38,7 +38,7 @@ void MouseMachine::ButtonUp(MouseButton button, ClientPoint p, const MouseKeys& 
       case kMouseVerticalThumb:
       case kMouseTimeThumb:
       case kMouseSmartMove:
-        MainAreaButtonUp(button, p, keys);
+        MainAreaButtonUp(p, keys);
         break;
       case kMouseTreeWidth:
       case kMouseKeywordWidth:
@@ -57,7 +57,7 @@ void MouseMachine::ButtonUp(MouseButton button, ClientPoint p, const MouseKeys& 
         } else if (IsKeywordPaneZone(zone)) {
           KeywordPaneButtonUp(Mode(), p);
         } else if (zone == kZoneMain) {
-          MainAreaButtonUp(button, p, keys);
+          MainAreaButtonUp(p, keys);
         }
         break;
       }
@@ -82,8 +82,7 @@ void MouseMachine::EndButtonModeIfNoButton(const MouseKeys& keys) {
   }
 }
 
-void MouseMachine::MainAreaButtonUp(MouseButton button, ClientPoint p, const MouseKeys& keys) {
-  (void)button;
+void MouseMachine::MainAreaButtonUp(ClientPoint p, const MouseKeys& keys) {
   Capture(false);
   m_Mouse.button_held = false;
   if (EndAction(Mode(), p, keys)) return;
