@@ -39,6 +39,7 @@ struct ViewState {
   int m_PlaylistPass = 0;         // the playlist view's order expands the list again
   int m_TransitionPending = 0;    // the next paint cross-fades from the last screen
   int m_FocusValid = 0;           // a focus point is shown
+  int m_CopyMoveMode = 0;         // free placement drags pictures out as files
   CViewCamera m_Camera;
   CViewCamera m_SavedCamera;  // the place behind the single-picture view
   std::string m_PlaylistFolder;
