@@ -131,3 +131,51 @@ TEST_F(ThumbnailPassTest, TiltedAndRotatedSquaresArePickedWhereDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ThumbnailPick, ClicksAtTheMainAreasEdgesWithMarginsHitTheItemsThere) {
+  GlxTestContext gl(kW, kH);
+  if (!gl.Ready()) GTEST_SKIP() << "no GL context";
+  const struct {
+    const char* name;
+    int left, right, top, bottom;
+  } kMargins[] = {{"margins on every side", 30, 20, 15, 25},
+                  {"no top or bottom margin", 30, 20, 0, 0}};
+  for (const auto& m : kMargins) {
+    SCOPED_TRACE(m.name);
+    view::CViewCamera camera;
+    camera.m_MarginLeft = m.left;
+    camera.m_MarginRight = m.right;
+    camera.m_MarginTop = m.top;
+    camera.m_MarginBottom = m.bottom;
+    camera.SetClientSize(kW, kH);
+    camera.m_CenterX = 100.0;
+    camera.Recalc();
+    // Small squares in the main area's top-left and bottom-right corners.
+    const double side = (camera.m_Right - camera.m_Left) / 20;
+    auto corner = [&](int index, double x, double y) {
+      layouts::ThumbnailShape s;
+      s.index = index;
+      s.x = x;
+      s.y = y;
+      s.scale_x = s.scale_y = side;
+      return s;
+    };
+    const std::vector<layouts::ThumbnailShape> shapes = {
+        corner(1, camera.m_Left + side / 2, camera.m_Top - side / 2),
+        corner(2, camera.m_Right - side / 2, camera.m_Bottom + side / 2)};
+    GlPicker picker;
+    auto pick = [&](double x, double y) {
+      return NearestHitName(picker.Pick([&] {
+        LoadSetup(view::MainPick(camera, x, y, 1, 1));
+        layouts::DrawThumbnailPickQuads(shapes);
+      }));
+    };
+    EXPECT_EQ(pick(m.left + 1, m.top + 1), 1) << "top row";
+    EXPECT_EQ(pick(kW - m.right - 2, kH - m.bottom - 2), 2) << "bottom row";
+    EXPECT_EQ(pick(kW / 2, kH / 2), -1);
+  }
+}
+
+}  // namespace
