@@ -27,31 +27,30 @@ LoadResult LoadPicture(const LoadRequest& request, PictureDecoder& decoder, cons
   LoadResult result;
   result.m_Index = request.m_Index;
   result.m_Path = request.m_Path;
-  result.m_Slot.m_Edge = request.m_Edge;
-  result.m_Slot.m_Rotation = request.m_Rotation;
-  result.m_Slot.m_SlotNumber = 0;
-  std::shared_ptr<const CPluginImage> image = request.m_Prefetched;
-  if (image) {
+  if (request.m_Prefetched) {
     result.m_PrefetchHit = true;
     if (status) status(res::msg::kPreloadHit);
+    result.m_Slot = *request.m_Prefetched;
+    result.m_Loaded = true;
   } else {
     if (status) status(res::msg::kPictureReading);
     DecodedPicture decoded = decoder.Decode(request.m_Path, request.m_Shown, request.m_Edge);
     result.m_Failure = decoded.failure;
     result.m_FileWidth = decoded.width;
     result.m_FileHeight = decoded.height;
-    image = std::move(decoded.image);
+    if (result.m_Failure == LoadFailure::kNone && !decoded.image) result.m_Failure = LoadFailure::kNotDecodable;
+    if (result.m_Failure != LoadFailure::kNone) return result;
+    if (cancel && cancel->load(std::memory_order_relaxed)) return result;
+    result.m_Slot.m_Edge = request.m_Edge;
+    if (!FillPictureSlot(*decoded.image, result.m_Slot, status)) {
+      result.m_Failure = LoadFailure::kNotDecodable;
+      return result;
+    }
+    result.m_Loaded = true;
   }
-  if (!image || result.m_Failure != LoadFailure::kNone) {
-    if (result.m_Failure == LoadFailure::kNone) result.m_Failure = LoadFailure::kNotDecodable;
-    return result;
-  }
-  if (cancel && cancel->load(std::memory_order_relaxed)) return result;
-  if (!FillPictureSlot(*image, result.m_Slot, status)) {
-    result.m_Failure = LoadFailure::kNotDecodable;
-    return result;
-  }
-  result.m_Loaded = true;
+  result.m_Slot.m_Rotation = request.m_Rotation;
+  result.m_Slot.m_SlotNumber = 0;
+  result.m_Slot.m_Uploaded = false;
   return result;
 }
 

@@ -29,8 +29,8 @@ struct LoadRequest {
   double m_Rotation = 0;  // degrees, the record's
   int m_Edge = 0;         // the slot's edge, the texture size
   ShownSize m_Shown;
-  // The prefetched picture when it came from this very path.
-  std::shared_ptr<const CPluginImage> m_Prefetched;
+  // The prefetched picture, fitted, when it came from this very path.
+  std::shared_ptr<const PictureSlot> m_Prefetched;
 };
 
 struct LoadResult {
@@ -50,9 +50,9 @@ struct LoadResult {
 bool MakeLoadRequest(catalog::CPictureDb& db, int index, int edge, ShownSize shown,
                      const PicturePrefetch& prefetch, LoadRequest& out);
 
-// The load: the prefetched picture (status "preload hit") or a decode
-// (status "reading"), then the slot filled from it. When `cancel` is set
-// before the fill, the result is left unloaded.
+// The load: a copy of the prefetched slot (status "preload hit"), or a
+// decode (status "reading") and the slot filled from it. When `cancel` is
+// set before the fill, the result is left unloaded.
 LoadResult LoadPicture(const LoadRequest& request, PictureDecoder& decoder, const LoadStatus& status,
                        const std::atomic<bool>* cancel = nullptr);
 

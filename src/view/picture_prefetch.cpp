@@ -1,6 +1,7 @@
 // The prefetched picture and its path.
 #include "view/picture_prefetch.h"
 
+#include <memory>
 #include <utility>
 
 #include "res/ids.h"
@@ -13,22 +14,24 @@ bool PicturePrefetch::Run(const std::string& path, bool is_picture, ShownSize sh
   Clear();
   if (is_picture && !path.empty()) {
     DecodedPicture decoded = decoder.Decode(path, shown, edge);
-    if (decoded.failure == LoadFailure::kNone && decoded.image) {
-      image_ = std::move(decoded.image);
+    auto slot = std::make_shared<PictureSlot>();
+    slot->m_Edge = edge;
+    if (decoded.failure == LoadFailure::kNone && decoded.image && FillPictureSlot(*decoded.image, *slot, {})) {
+      slot_ = std::move(slot);
       path_ = path;
     }
   }
-  if (status) status(image_ ? res::msg::kPreloadDone : res::msg::kPreloadFailed);
-  return image_ != nullptr;
+  if (status) status(slot_ ? res::msg::kPreloadDone : res::msg::kPreloadFailed);
+  return slot_ != nullptr;
 }
 
-std::shared_ptr<const CPluginImage> PicturePrefetch::Match(const std::string& path) const {
-  return image_ && path == path_ ? image_ : nullptr;
+std::shared_ptr<const PictureSlot> PicturePrefetch::Match(const std::string& path) const {
+  return slot_ && path == path_ ? slot_ : nullptr;
 }
 
 void PicturePrefetch::Clear() {
   path_.clear();
-  image_.reset();
+  slot_.reset();
 }
 
 }  // namespace view

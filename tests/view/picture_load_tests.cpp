@@ -111,7 +111,9 @@ TEST_F(PictureLoad, PrefetchHitNeedsNoDecodeAndStaysForTheNextHit) {
     ASSERT_TRUE(r.m_Loaded);
     EXPECT_TRUE(r.m_PrefetchHit);
     EXPECT_EQ(r.m_Slot.m_UsedWidth, 40);
-    EXPECT_EQ(texts_, (std::vector<int>{res::msg::kPreloadHit, res::msg::kPictureConverted}));
+    EXPECT_DOUBLE_EQ(r.m_Slot.m_Rotation, 12.5);
+    EXPECT_FALSE(r.m_Slot.m_Uploaded);
+    EXPECT_EQ(texts_, std::vector<int>{res::msg::kPreloadHit});
     EXPECT_EQ(decoder_.Decodes(), 1);
     EXPECT_TRUE(prefetch_.Valid());
   }

@@ -1,0 +1,24 @@
+// Timing for the benchmarks: the median of repeated runs, in milliseconds.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace benchtiming {
+
+using Clock = std::chrono::steady_clock;
+
+template <typename F>
+double MedianMs(int repeats, F&& f) {
+  std::vector<double> ms;
+  for (int i = 0; i < repeats; ++i) {
+    const auto t0 = Clock::now();
+    f();
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
+}  // namespace benchtiming
