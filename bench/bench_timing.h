@@ -3,11 +3,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 namespace benchtiming {
 
 using Clock = std::chrono::steady_clock;
+
+inline double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
 
 template <typename F>
 double MedianMs(int repeats, F&& f) {
@@ -17,8 +23,7 @@ double MedianMs(int repeats, F&& f) {
     f();
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
   }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
+  return Median(std::move(ms));
 }
 
 }  // namespace benchtiming

@@ -33,14 +33,30 @@ void EmptySlot(PictureSlot& slot) {
   slot.m_SExtent = slot.m_TExtent = 0;
 }
 
-// Tightly packed rows of `src`, bottom row first.
-bool CopyRows(const KitImage& src, std::vector<std::uint8_t>& out) {
-  const std::size_t row = static_cast<std::size_t>(src.GetWidth()) * 3;
-  out.resize(row * static_cast<std::size_t>(src.GetHeight()));
-  for (int y = 0; y < src.GetHeight(); ++y) {
-    const std::uint8_t* bits = src.GetBits(y);
-    if (!bits) return false;
-    std::memcpy(out.data() + row * static_cast<std::size_t>(y), bits, row);
+// The rows of `src` squeezed to width x height by nearest pixels (the pixel
+// under each target pixel's centre), tightly packed, bottom row first: one
+// pass, straight into the slot.
+bool PackRows(const KitImage& src, int width, int height, std::vector<std::uint8_t>& out) {
+  const int sw = src.GetWidth(), sh = src.GetHeight();
+  const std::size_t row = static_cast<std::size_t>(width) * 3;
+  std::vector<std::size_t> xs(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x)
+    xs[static_cast<std::size_t>(x)] = static_cast<std::size_t>((2LL * x + 1) * sw / (2LL * width)) * 3;
+  out.resize(row * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* in = src.GetBits(static_cast<int>((2LL * y + 1) * sh / (2LL * height)));
+    if (!in) return false;
+    std::uint8_t* dst = out.data() + row * static_cast<std::size_t>(y);
+    if (width == sw) {
+      std::memcpy(dst, in, row);
+      continue;
+    }
+    for (int x = 0; x < width; ++x, dst += 3) {
+      const std::uint8_t* p = in + xs[static_cast<std::size_t>(x)];
+      dst[0] = p[0];
+      dst[1] = p[1];
+      dst[2] = p[2];
+    }
   }
   return true;
 }
@@ -55,22 +71,15 @@ bool FillPictureSlot(const KitImage& image, PictureSlot& slot, const SlotStatus&
   const SlotFitSize fit = FitPictureToSlot(image.GetWidth(), image.GetHeight(), slot.m_Edge);
   if (fit.fit != SlotFit::kAsIs && status) status(ResampleMessage(fit.fit));
   try {
-    // An 8-bit picture is widened first; a side beyond the edge is squeezed,
-    // nearest pixel.
-    KitImage widened, scaled;
+    // An 8-bit picture is widened first.
+    KitImage widened;
     const KitImage* src = &image;
     if (src->GetBpp() < 24) {
       widened = *src;
       if (!widened.IncreaseBpp(24)) return false;
       src = &widened;
     }
-    if (src->GetWidth() != fit.width || src->GetHeight() != fit.height) {
-      // With a destination, Resample leaves its source as it is.
-      if (!const_cast<KitImage*>(src)->Resample(fit.width, fit.height, KitImage::kResampleNearest, &scaled))
-        return false;
-      src = &scaled;
-    }
-    if (!CopyRows(*src, slot.m_Pixels)) {
+    if (!PackRows(*src, fit.width, fit.height, slot.m_Pixels)) {
       EmptySlot(slot);
       return false;
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "imaging/jpeg_writer.h"
@@ -98,14 +99,22 @@ TEST(PictureSlot, RowsAreTightlyPackedBottomFirstWhateverTheWidth) {
   }
 }
 
-TEST(PictureSlot, SqueezeTakesNearestPixelsOfTheSource) {
-  // 8 x 2 into an edge of 4: every other column, both rows.
-  PictureSlot slot;
-  ASSERT_TRUE(Fill(PlacePicture(8, 2), slot, 4));
-  ASSERT_EQ(slot.m_Fit, SlotFit::kWidthSqueezed);
-  std::vector<int> reds;
-  for (int x = 0; x < 4; ++x) reds.push_back(slot.m_Pixels[static_cast<std::size_t>(x) * 3 + 2]);
-  EXPECT_EQ(reds, (std::vector<int>{1, 3, 5, 7}));
+TEST(PictureSlot, SqueezeMatchesTheKitsNearestPixelResample) {
+  const struct {
+    int w, h, edge;
+  } kCases[] = {{8, 2, 4}, {301, 97, 64}, {97, 301, 64}, {300, 300, 61}, {640, 20, 639}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " into " << c.edge);
+    const KitImage picture = PlacePicture(c.w, c.h);
+    PictureSlot slot;
+    ASSERT_TRUE(Fill(picture, slot, c.edge));
+    KitImage reference;
+    ASSERT_TRUE(const_cast<KitImage&>(picture).Resample(slot.m_UsedWidth, slot.m_UsedHeight,
+                                                       KitImage::kResampleNearest, &reference));
+    const std::size_t row = static_cast<std::size_t>(slot.m_UsedWidth) * 3;
+    for (int y = 0; y < slot.m_UsedHeight; ++y)
+      ASSERT_EQ(0, std::memcmp(slot.m_Pixels.data() + row * y, reference.GetBits(y), row)) << "row " << y;
+  }
 }
 
 TEST(PictureSlot, ReducedDecodeKeepsTheFileSizeAndItsProportions) {
