@@ -20,28 +20,12 @@
 
 #include "imaging/kit_image.h"
 #include "imaging/plugin_image.h"
+#include "bench_timing.h"
 #include "photo_jpeg.h"
 #include "platform/file_io.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
 using benchphoto::BareScaledDecode;
-
-template <typename F>
-double MedianMs(int repeats, F&& f) {
-  std::vector<double> ms;
-  for (int i = 0; i < repeats; ++i) {
-    const auto t0 = Clock::now();
-    f();
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
-}
-
-}  // namespace
+using benchtiming::MedianMs;
 
 int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
