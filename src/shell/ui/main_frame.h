@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "shell/ui/tool_pictograms.h"
 #include "shell/ui/window_geometry.h"
 #include "view/ui/picture_view.h"
+#include "view/ui/title_bar.h"
 
 class wxIcon;
 class wxBoxSizer;
@@ -58,7 +60,7 @@ class CFrameClientWnd : public wxPanel {
   wxBoxSizer* m_Sizer = nullptr;
 };
 
-class CMainFrame : public wxFrame, public CPictureView::Host {
+class CMainFrame : public wxFrame, public CPictureView::Host, public view::ui::CTitleBarDlg::Host {
  public:
   static constexpr int kToolBarId = 20800;
   static constexpr int kStatusBarId = 20801;
@@ -89,6 +91,10 @@ class CMainFrame : public wxFrame, public CPictureView::Host {
   void ShowStatusBar(bool show);
   void EnableMainMenu(bool enable);
   bool IsPointInWindow(const wxPoint& screen_point) const;
+  // The title bar's input and the search bar's separator kind, for the view.
+  void SetTitleText(const std::string& title) override;
+  void SetZoomSlider(int position) override;
+  void SetViewDivideMode(int kind);
   // Applies the saved placement when the setting that keeps it is on: the
   // rectangle, frame included, is reached once the window manager has framed
   // the window.
@@ -111,10 +117,13 @@ class CMainFrame : public wxFrame, public CPictureView::Host {
   void SetStatusPane(const std::string& text, int pane) override;
   void SetFrameTitle(const std::string& title) override;
   void FillSaveInputs(SettingsSaveInputs& in) override;
+  void ShowBarStates(const shell::BarStates& main, const shell::BarStates& placement) override;
+  void ShowPlacementTool(bool show) override;
 
   shell::ui::tovBar* MainBar() const { return m_MainBar; }
   shell::ui::tovBar* PlacementBar() const { return m_PlacementBar; }
   shell::ui::CPlacementToolDlg* PlacementTool() const { return m_PlacementTool; }
+  view::ui::CTitleBarDlg* TitleBar() const { return m_TitleBar; }
   void LongOperationEnded() override;
 
   // The frame's icon, drawn at `size` pixels each way.
@@ -128,6 +137,13 @@ class CMainFrame : public wxFrame, public CPictureView::Host {
   void OnClose(wxCloseEvent& event);
   void OnActivate(wxActivateEvent& event);
   void OnMenuClose(wxMenuEvent& event);
+  // A click on a button of bar 1 or 2: the button's command through the
+  // router, then the bars' states.
+  bool OnBarClick(std::optional<int> command);
+  // Puts bar 1's host and the title bar in their places in the strip.
+  void LayoutStrip();
+  // The placement tool shown at its remembered place.
+  void ShowPlacementToolAtItsPlace();
   // Keeps the normal rectangle up to date (each configure event).
   void OnSizeOrMove();
 
@@ -139,6 +155,9 @@ class CMainFrame : public wxFrame, public CPictureView::Host {
   shell::ui::tovBar* m_MainBar = nullptr;                   // button bar 1
   shell::ui::CPlacementToolDlg* m_PlacementTool = nullptr;  // dialog 197, floating
   shell::ui::tovBar* m_PlacementBar = nullptr;              // button bar 2
+  view::ui::CTitleBarDlg* m_TitleBar = nullptr;             // dialog 172, in the strip
+  // The tool windows have had their first showing (the frame was framed).
+  bool m_ToolWindowsShown = false;
   // The frame's rectangle while neither maximised nor iconised.
   wxRect m_NormalRect;
   shell::ui::PlacementRequest m_Placing;

@@ -43,6 +43,13 @@
 #include "view/mode_switch.h"
 #include "view/view_state.h"
 
+namespace shell {
+struct BarStates;
+}
+namespace view::ui {
+class CTitleBarDlg;
+}
+
 class CPictureView : public wxWindow {
  public:
   // What the view needs from the window that holds it.
@@ -62,6 +69,10 @@ class CPictureView : public wxWindow {
     virtual void LongOperationEnded() {}
     // What the settings save takes from the bars (the placement tool's place).
     virtual void FillSaveInputs(SettingsSaveInputs& in) {}
+    // The check and enable states of button bars 1 and 2.
+    virtual void ShowBarStates(const shell::BarStates& main, const shell::BarStates& placement) {}
+    // Shows or hides the placement tool window (dialog 197).
+    virtual void ShowPlacementTool(bool show) {}
   };
 
   static constexpr int kTimerTulex = 124;
@@ -157,6 +168,26 @@ class CPictureView : public wxWindow {
   // The settings as the frame's close saves them.
   bool SaveSettings();
 
+  // ---- title bar, zoom slider, separator kind and bar states -----------------
+  // The title bar the host made for the view (null: none); it starts empty
+  // and disabled, its slider at the camera's zoom.
+  void AttachTitleBar(view::ui::CTitleBarDlg* bar);
+  view::ui::CTitleBarDlg* TitleBar() const { return m_TitleBar; }
+  // From the slider: the zoom of that position in the current mode's span.
+  void SetZoomPercent(int position);
+  // The slider put where the camera's zoom is, when it is not there already.
+  void SyncZoomSlider();
+  // The title edit for a record (-1 empties and disables it).
+  void UpdateTitleEdit(int record);
+  // A title from the title bar for the selected pictures.
+  void SetTitleOfSelection(const std::string& text);
+  // The separator kind of the grouped list views (the search bar's choice).
+  void SetViewDivideMode(int kind);
+  // The user is working in the title edit.
+  bool TitleEditFocused() const;
+  // Both bars' check and enable states from the view's state.
+  void UpdateBarStates();
+
  private:
   // The import commands' way to the window.
   class ImportHost : public view::ImportCommandsHost {
@@ -210,4 +241,5 @@ class CPictureView : public wxWindow {
   view::CImportCommands m_ImportCommands;
   bool m_TornDown = false;
   bool m_Created = false;
+  view::ui::CTitleBarDlg* m_TitleBar = nullptr;  // a child of the strip, not of the view
 };
