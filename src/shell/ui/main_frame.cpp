@@ -80,6 +80,12 @@ void CFrameClientWnd::SetView(CPictureView* view) {
   Layout();
 }
 
+void CFrameClientWnd::SetStripHeight(int height) {
+  if (m_Strip->GetMinSize().y == height) return;
+  m_Strip->SetMinSize(wxSize(-1, height));
+  Layout();
+}
+
 void CFrameClientWnd::ShowStrip(bool show) {
   m_Sizer->Show(m_Strip, show);
   Layout();
@@ -379,15 +385,19 @@ bool CMainFrame::OnBarClick(std::optional<int> command) {
 }
 
 void CMainFrame::LayoutStrip() {
-  // Bar 1 at the left, one pixel down; the title bar in the lower half of
-  // the room to its right (the upper half is the search bar's).
-  constexpr int kBarsColumn = 530, kTitleBarTop = 25;
-  const wxSize strip = m_ClientHost->Strip()->GetClientSize();
+  // Bar 1 at the left, one pixel down; the title bar in the lower of two
+  // rows in the room to its right (the upper row is the search bar's). The
+  // strip grows when the desktop's controls need more than its least height.
+  constexpr int kBarsColumn = 530;
   if (m_MainBarHost != nullptr) m_MainBarHost->Move(0, 1);
   if (m_TitleBar == nullptr) return;
+  const int row = m_TitleBar->RowHeight();
+  const int bar_height = m_MainBarHost != nullptr ? m_MainBarHost->GetSize().y + 1 : 0;
+  m_ClientHost->SetStripHeight(std::max({CFrameClientWnd::kStripHeight, bar_height, 2 * row + 1}));
+  const wxSize strip = m_ClientHost->Strip()->GetClientSize();
   const int left =
       std::max(kBarsColumn, m_MainBarHost != nullptr ? m_MainBarHost->GetRect().GetRight() + 1 : 0);
-  m_TitleBar->SetSize(left, kTitleBarTop, std::max(0, strip.x - left - 2), view::ui::CTitleBarDlg::kHeight);
+  m_TitleBar->SetSize(left, strip.y - row, std::max(0, strip.x - left - 2), row);
 }
 
 void CMainFrame::ShowBarStates(const shell::BarStates& main, const shell::BarStates& placement) {

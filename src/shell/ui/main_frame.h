@@ -41,7 +41,7 @@ class CFrameClientWnd : public wxPanel {
  public:
   // wx window ids stay below 32767 (the program's own ids 0xE800.. do not fit).
   static constexpr int kWindowId = 20900;
-  // Height of the strip of bars above the view.
+  // Least height of the strip of bars above the view.
   static constexpr int kStripHeight = 49;
 
   CFrameClientWnd(CMainFrame* frame);
@@ -49,6 +49,8 @@ class CFrameClientWnd : public wxPanel {
   // The strip the bars live in (a sibling of the view, above it).
   wxPanel* Strip() const { return m_Strip; }
   void ShowStrip(bool show);
+  // Makes the strip `height` pixels high (the view takes the rest).
+  void SetStripHeight(int height);
   // Puts the view under the strip.
   void SetView(CPictureView* view);
 

@@ -19,6 +19,7 @@ namespace {
 // The statics without an id of their own.
 constexpr int kUnnamedStatics = 65535;
 constexpr int kSliderWidth = 160;
+constexpr int kEditMinWidth = 80;
 
 wxString Text(int control) {
   return wxString::FromUTF8(res::Res().DialogText(res::dialog::kTitleBar, control));
@@ -32,13 +33,15 @@ wxString StaticText(int index) {
 }  // namespace
 
 CTitleBarDlg::CTitleBarDlg(wxWindow* parent, Host* host)
-    : wxPanel(parent, res::dialog::kTitleBar, wxDefaultPosition, wxSize(-1, kHeight),
+    : wxPanel(parent, res::dialog::kTitleBar, wxDefaultPosition, wxDefaultSize,
               wxTAB_TRAVERSAL | wxBORDER_NONE),
       m_Host(host) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(new wxStaticText(this, wxID_ANY, StaticText(0)), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
   m_TitleEdit = new wxTextCtrl(this, kIdTitleEdit);
   m_TitleEdit->SetMaxLength(kMaxTitleChars);
+  // The edit gives up room before the slider does.
+  m_TitleEdit->SetMinSize(wxSize(kEditMinWidth, -1));
   row->Add(m_TitleEdit, 1, wxALIGN_CENTER_VERTICAL);
   m_UpdateButton = new wxButton(this, kIdUpdate, Text(kIdUpdate), wxDefaultPosition, wxDefaultSize,
                                 wxBU_EXACTFIT);
@@ -48,7 +51,6 @@ CTitleBarDlg::CTitleBarDlg(wxWindow* parent, Host* host)
   m_ZoomSlider->SetToolTip(wxString::FromUTF8(res::Msg(res::msg::kZoomSliderTip)));
   row->Add(m_ZoomSlider, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
   SetSizer(row);
-  SetMinSize(wxSize(-1, kHeight));
 
   Bind(wxEVT_BUTTON, &CTitleBarDlg::OnUpdate, this, kIdUpdate);
   Bind(wxEVT_SLIDER, &CTitleBarDlg::OnSlider, this, kIdZoomSlider);
@@ -82,6 +84,8 @@ void CTitleBarDlg::SetSliderPos(int position) {
 }
 
 int CTitleBarDlg::SliderPos() const { return m_ZoomSlider->GetValue(); }
+
+int CTitleBarDlg::RowHeight() const { return std::max(kHeight, GetBestSize().y); }
 
 void CTitleBarDlg::SetTitleEdit(const view::TitleEditContent& content) {
   m_TitleEdit->ChangeValue(wxString::FromUTF8(content.text));

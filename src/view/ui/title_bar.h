@@ -26,7 +26,7 @@ class CTitleBarDlg : public wxPanel {
   static constexpr int kIdZoomSlider = 1165;
   static constexpr int kMaxTitleChars = 256;
   static constexpr int kSliderMax = 100;
-  // The bar's height in the strip.
+  // The bar's least height in the strip.
   static constexpr int kHeight = 24;
 
   // Where the user's input goes.
@@ -44,6 +44,8 @@ class CTitleBarDlg : public wxPanel {
   // The slider's position, held to 0..100, without an event.
   void SetSliderPos(int position);
   int SliderPos() const;
+  // The height the bar needs for its controls to show whole (at least kHeight).
+  int RowHeight() const;
   // The edit's text and whether the edit and the button take input.
   void SetTitleEdit(const view::TitleEditContent& content);
   std::string TitleText() const;

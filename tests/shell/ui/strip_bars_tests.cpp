@@ -68,11 +68,19 @@ TEST_F(StripBars, TheTitleBarSitsBesideBarOneInTheStrip) {
   const wxRect bar1 = frame_->MainBar()->GetParent()->GetRect();
   const wxRect title = Bar().GetRect();
   EXPECT_GT(title.x, bar1.GetRight());
-  EXPECT_EQ(title.y, 25);
-  EXPECT_EQ(title.height, view::ui::CTitleBarDlg::kHeight);
-  EXPECT_LE(title.GetBottom(), strip->GetClientSize().y);
+  // The lower of two rows right of bar 1, its controls whole.
+  EXPECT_GE(title.y, 25);
+  EXPECT_EQ(title.GetBottom() + 1, strip->GetClientSize().y);
+  EXPECT_GE(title.y, title.height);
   EXPECT_LE(title.GetRight(), strip->GetClientSize().x);
-  EXPECT_GT(Bar().ZoomSlider()->GetRect().GetRight(), 0);
+  for (wxWindow* control : {static_cast<wxWindow*>(Bar().TitleEdit()),
+                            static_cast<wxWindow*>(Bar().UpdateButton()),
+                            static_cast<wxWindow*>(Bar().ZoomSlider())}) {
+    const wxRect r = control->GetRect();
+    EXPECT_GE(r.y, 0);
+    EXPECT_LE(r.GetBottom(), title.height - 1);
+    EXPECT_LE(r.GetRight(), title.width - 1);
+  }
   // The view's creation leaves it empty and disabled.
   EXPECT_EQ(Bar().TitleText(), "");
   EXPECT_FALSE(Bar().TitleEdit()->IsEnabled());
