@@ -1,14 +1,16 @@
 // CMainFrame, the program's one top-level window, and CFrameClientWnd, the
 // plain host window that fills the frame's client area. The host holds, in a
-// vertical sizer, the strip of bars (button bar 1, later the search and title
-// bars) above the view CPictureView; the frame adds the menu bar 128, tool
+// vertical sizer, the strip of bars (button bar 1 and the title bar, later
+// the search bar) above the view CPictureView; the frame adds the menu bar 128, tool
 // bar 128 (our own button art, drawn in code), the status bar with its three
 // panes and the command router with its menu, tool and key dispatcher.
 //
 // Commands are offered to the host window, the view, the frame and the
 // application in that order (shell/command_router.h); the frame handles the
 // status-bar, tool-bar check, view-mode, help, full-screen and exit commands.
-// Activation reads both hand-off lists, never inside a long operation.
+// Activation reads both hand-off lists, never inside a long operation. The
+// skinned bars' states and the zoom slider follow the view at every idle
+// time, as the tool bar's buttons do.
 #pragma once
 
 #include <memory>
