@@ -34,7 +34,6 @@
 #include "view/timer_rules.h"
 #include "view/title_edit.h"
 #include "view/zoom_rules.h"
-#include "view/ui/title_bar.h"
 #include "view/ui/view_commands.h"
 
 namespace {
@@ -323,8 +322,8 @@ void CPictureView::AfterModeSwitch(const view::ModeSwitchResult& result) {
 }
 
 void CPictureView::ApplyViewLayout() {
-  if (m_TitleBar != nullptr) m_TitleBar->SetSliderPos(view::ApplyViewLayout(m_State));
-  else view::ApplyViewLayout(m_State);
+  const int slider = view::ApplyViewLayout(m_State);
+  if (m_TitleBar != nullptr) m_TitleBar->SetSliderPos(slider);
   SetFrameTitle(std::string());
   UpdateStatusLine();
   Refresh(false);
@@ -460,11 +459,6 @@ void CPictureView::TearDown() {
 void CPictureView::AttachTitleBar(view::ui::CTitleBarDlg* bar) {
   m_TitleBar = bar;
   if (m_TitleBar == nullptr) return;
-  // Gone with the strip, possibly before the view.
-  m_TitleBar->Bind(wxEVT_DESTROY, [this, bar](wxWindowDestroyEvent& e) {
-    if (e.GetEventObject() == bar) m_TitleBar = nullptr;
-    e.Skip();
-  });
   UpdateTitleEdit(-1);
   SyncZoomSlider();
 }

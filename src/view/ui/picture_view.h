@@ -30,6 +30,7 @@
 #include <vector>
 
 #include <wx/timer.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include "catalog/keyword_palette.h"
@@ -41,13 +42,11 @@
 #include "shell/handoff_list.h"
 #include "view/import_commands.h"
 #include "view/mode_switch.h"
+#include "view/ui/title_bar.h"
 #include "view/view_state.h"
 
 namespace shell {
 struct BarStates;
-}
-namespace view::ui {
-class CTitleBarDlg;
 }
 
 class CPictureView : public wxWindow {
@@ -172,7 +171,7 @@ class CPictureView : public wxWindow {
   // The title bar the host made for the view (null: none); it starts empty
   // and disabled, its slider at the camera's zoom.
   void AttachTitleBar(view::ui::CTitleBarDlg* bar);
-  view::ui::CTitleBarDlg* TitleBar() const { return m_TitleBar; }
+  view::ui::CTitleBarDlg* TitleBar() const { return m_TitleBar.get(); }
   // From the slider: the zoom of that position in the current mode's span.
   void SetZoomPercent(int position);
   // The slider put where the camera's zoom is, when it is not there already.
@@ -241,5 +240,6 @@ class CPictureView : public wxWindow {
   view::CImportCommands m_ImportCommands;
   bool m_TornDown = false;
   bool m_Created = false;
-  view::ui::CTitleBarDlg* m_TitleBar = nullptr;  // a child of the strip, not of the view
+  // A child of the strip, not of the view: it may go first.
+  wxWeakRef<view::ui::CTitleBarDlg> m_TitleBar;
 };
