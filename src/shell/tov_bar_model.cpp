@@ -278,9 +278,22 @@ BarMouseResult TovBarModel::KillFocus() {
 
 // --- Bar states --------------------------------------------------------------
 
-void ApplyBarStates(TovBarModel& bar, const BarStates& states) {
-  for (const BarButtonState& c : states.checks) bar.SetButtonCheck(c.index, c.value);
-  for (const BarButtonState& e : states.enables) bar.SetButtonEnable(e.index, e.value);
+bool ApplyBarStates(TovBarModel& bar, const BarStates& states) {
+  const std::vector<tovBarButton>& buttons = bar.Buttons();
+  auto differs = [&buttons](const BarButtonState& s, std::uint8_t tovBarButton::*byte) {
+    return s.index >= 0 && s.index < static_cast<int>(buttons.size()) &&
+           (buttons[static_cast<std::size_t>(s.index)].*byte != 0) != s.value;
+  };
+  bool changed = false;
+  for (const BarButtonState& c : states.checks) {
+    changed |= differs(c, &tovBarButton::checked);
+    bar.SetButtonCheck(c.index, c.value);
+  }
+  for (const BarButtonState& e : states.enables) {
+    changed |= differs(e, &tovBarButton::enabled);
+    bar.SetButtonEnable(e.index, e.value);
+  }
+  return changed;
 }
 
 BarStates MainBarStates(const MainBarInputs& in) {

@@ -158,8 +158,9 @@ struct BarStates {
   std::vector<BarButtonState> enables;
 };
 
-// Applies the changes through the setters.
-void ApplyBarStates(TovBarModel& bar, const BarStates& states);
+// Applies the changes through the setters; true when a button's check or
+// enable byte changed (the bar then needs repainting).
+bool ApplyBarStates(TovBarModel& bar, const BarStates& states);
 
 // What the main bar (bar 1) shows.
 struct MainBarInputs {

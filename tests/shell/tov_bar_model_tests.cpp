@@ -675,9 +675,13 @@ TEST(BarStates, PlacementBarFollowsTheMouseMode) {
 
 TEST(BarStates, ApplyGoesThroughTheSetters) {
   TovBarModel bar = Built(SkinWith(40, 20, {{2, 3, 9, 10}, {20, 3, 27, 10}}), true);
-  shell::ApplyBarStates(bar, shell::BarStates{{{0, true}, {5, true}}, {{1, false}, {9, false}}});
+  const shell::BarStates states{{{0, true}, {5, true}}, {{1, false}, {9, false}}};
+  EXPECT_TRUE(shell::ApplyBarStates(bar, states));
   EXPECT_EQ(bar.Buttons()[0].checked, 1);
   EXPECT_EQ(bar.Buttons()[1].enabled, 0);
+  // The same states again change nothing, so the bar is not repainted.
+  EXPECT_FALSE(shell::ApplyBarStates(bar, states));
+  EXPECT_TRUE(shell::ApplyBarStates(bar, shell::BarStates{{}, {{1, true}}}));
 }
 
 }  // namespace

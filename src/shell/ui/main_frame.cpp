@@ -18,6 +18,7 @@
 #include "res/ids.h"
 #include "res/resources.h"
 #include "settings/view_mode.h"
+#include "shell/bar_commands.h"
 #include "shell/command_ids.h"
 #include "shell/ui/bar_hosts.h"
 #include "shell/ui/command_dispatch.h"
@@ -79,6 +80,12 @@ void CFrameClientWnd::SetView(CPictureView* view) {
   Layout();
 }
 
+void CFrameClientWnd::SetStripHeight(int height) {
+  if (m_Strip->GetMinSize().y == height) return;
+  m_Strip->SetMinSize(wxSize(-1, height));
+  Layout();
+}
+
 void CFrameClientWnd::ShowStrip(bool show) {
   m_Sizer->Show(m_Strip, show);
   Layout();
@@ -129,6 +136,14 @@ bool CMainFrame::Create() {
   Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) {
     if (m_View != nullptr) m_View->SetFocus();
   });
+  // The bars and the zoom slider follow the view whatever changed it, as the
+  // tool bar's buttons do.
+  Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+    e.Skip();
+    if (!m_Created || m_View == nullptr) return;
+    m_View->UpdateBarStates();
+    m_View->SyncZoomSlider();
+  });
 
   ShowStatusBar(m_View->Settings().m_StatusBar != 0);
   ShowToolBars(m_View->Settings().m_ToolBar != 0);
@@ -146,12 +161,17 @@ void CMainFrame::ShowToolWindows() {
     m_ToolWindowTimer.StartOnce(kToolWindowWaitMs);
     return;
   }
+  m_ToolWindowsShown = true;
   // The placement tool shows in free placement while no slideshow runs.
-  if (m_PlacementTool != nullptr && m_View != nullptr && m_View->Settings().PictureDrawMode == settings::kModeFreePlacement &&
-      !m_View->State().m_SlideshowRunning) {
-    m_PlacementTool->Show();
-    m_PlacementTool->PlaceClientAt(m_PlacementTool->m_ptRemembered);
-  }
+  if (m_View != nullptr && m_View->Settings().PictureDrawMode == settings::kModeFreePlacement &&
+      !m_View->State().m_SlideshowRunning)
+    ShowPlacementToolAtItsPlace();
+}
+
+void CMainFrame::ShowPlacementToolAtItsPlace() {
+  if (m_PlacementTool == nullptr || m_PlacementTool->IsShown()) return;
+  m_PlacementTool->Show();
+  m_PlacementTool->PlaceClientAt(m_PlacementTool->m_ptRemembered);
 }
 
 void CMainFrame::StartupOpen(const std::vector<std::string>& command_line) {
@@ -278,6 +298,18 @@ bool CMainFrame::IsPointInWindow(const wxPoint& screen_point) const {
   return GetScreenRect().Contains(screen_point);
 }
 
+void CMainFrame::SetTitleText(const std::string& title) {
+  if (m_View != nullptr) m_View->SetTitleOfSelection(title);
+}
+
+void CMainFrame::SetZoomSlider(int position) {
+  if (m_View != nullptr) m_View->SetZoomPercent(position);
+}
+
+void CMainFrame::SetViewDivideMode(int kind) {
+  if (m_View != nullptr) m_View->SetViewDivideMode(kind);
+}
+
 void CMainFrame::OnSizeOrMove() {
   // The rectangle as the window manager reports it, frame included; not while
   // a restored placement is still being reached.
@@ -321,17 +353,66 @@ void CMainFrame::StoreWindowPlacement() {
 
 bool CMainFrame::CreateButtonBars(CPictureView& view) {
   const bool english = view.State().m_EnglishUI != 0;
-  // What each button does comes with the mouse modes and the placement commands.
-  auto ignore = [](int, int, const shell::tovBarButton*) { return true; };
-  m_MainBarHost = new shell::ui::CToolBarHostDlg(m_ClientHost->Strip());
-  m_MainBar = shell::ui::CreateMainBar(m_MainBarHost, english, ignore);
+  wxPanel* strip = m_ClientHost->Strip();
+  m_MainBarHost = new shell::ui::CToolBarHostDlg(strip);
+  m_MainBar = shell::ui::CreateMainBar(m_MainBarHost, english, [this](int button, int, const shell::tovBarButton*) {
+    return OnBarClick(shell::MainBarCommand(button));
+  });
   if (m_MainBar == nullptr) return false;
   m_MainBarHost->Show();
+  m_TitleBar = new view::ui::CTitleBarDlg(strip, this);
+  view.AttachTitleBar(m_TitleBar);
+  strip->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    LayoutStrip();
+    e.Skip();
+  });
+  LayoutStrip();
   m_PlacementTool = new shell::ui::CPlacementToolDlg(&view);
-  m_PlacementBar = shell::ui::CreatePlacementBar(m_PlacementTool, english, ignore);
+  m_PlacementBar = shell::ui::CreatePlacementBar(m_PlacementTool, english, [this](int button, int, const shell::tovBarButton*) {
+    return OnBarClick(shell::PlacementBarCommand(button));
+  });
   if (m_PlacementBar == nullptr) return false;
   m_PlacementTool->PlaceClientAt(wxPoint(view.Settings().m_FreeBarX, view.Settings().m_FreeBarY));
   return true;
+}
+
+bool CMainFrame::OnBarClick(std::optional<int> command) {
+  if (m_View == nullptr) return false;
+  // The same gate and handler as the command's menu item, key and tool.
+  if (command) m_Router.Execute(*command);
+  if (m_View != nullptr) m_View->UpdateBarStates();
+  return true;
+}
+
+void CMainFrame::LayoutStrip() {
+  // Bar 1 at the left, one pixel down; the title bar in the lower of two
+  // rows in the room to its right (the upper row is the search bar's). The
+  // strip grows when the desktop's controls need more than its least height.
+  constexpr int kBarsColumn = 530;
+  if (m_MainBarHost != nullptr) m_MainBarHost->Move(0, 1);
+  if (m_TitleBar == nullptr) return;
+  const int row = m_TitleBar->RowHeight();
+  const int bar_height = m_MainBarHost != nullptr ? m_MainBarHost->GetSize().y + 1 : 0;
+  m_ClientHost->SetStripHeight(std::max({CFrameClientWnd::kStripHeight, bar_height, 2 * row + 1}));
+  const wxSize strip = m_ClientHost->Strip()->GetClientSize();
+  const int left =
+      std::max(kBarsColumn, m_MainBarHost != nullptr ? m_MainBarHost->GetRect().GetRight() + 1 : 0);
+  m_TitleBar->SetSize(left, strip.y - row, std::max(0, strip.x - left - 2), row);
+}
+
+void CMainFrame::ShowBarStates(const shell::BarStates& main, const shell::BarStates& placement) {
+  if (m_MainBar != nullptr) m_MainBar->ApplyStates(main);
+  if (m_PlacementBar != nullptr) m_PlacementBar->ApplyStates(placement);
+}
+
+void CMainFrame::ShowPlacementTool(bool show) {
+  // Before its first showing the tool window waits for the frame.
+  if (m_PlacementTool == nullptr || !m_ToolWindowsShown) return;
+  if (show) {
+    ShowPlacementToolAtItsPlace();
+  } else if (m_PlacementTool->IsShown()) {
+    m_PlacementTool->Hide();
+  }
 }
 
 void CMainFrame::FillSaveInputs(SettingsSaveInputs& in) {

@@ -1,17 +1,20 @@
 // CMainFrame, the program's one top-level window, and CFrameClientWnd, the
 // plain host window that fills the frame's client area. The host holds, in a
-// vertical sizer, the strip of bars (button bar 1, later the search and title
-// bars) above the view CPictureView; the frame adds the menu bar 128, tool
+// vertical sizer, the strip of bars (button bar 1 and the title bar, later
+// the search bar) above the view CPictureView; the frame adds the menu bar 128, tool
 // bar 128 (our own button art, drawn in code), the status bar with its three
 // panes and the command router with its menu, tool and key dispatcher.
 //
 // Commands are offered to the host window, the view, the frame and the
 // application in that order (shell/command_router.h); the frame handles the
 // status-bar, tool-bar check, view-mode, help, full-screen and exit commands.
-// Activation reads both hand-off lists, never inside a long operation.
+// Activation reads both hand-off lists, never inside a long operation. The
+// skinned bars' states and the zoom slider follow the view at every idle
+// time, as the tool bar's buttons do.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "shell/ui/tool_pictograms.h"
 #include "shell/ui/window_geometry.h"
 #include "view/ui/picture_view.h"
+#include "view/ui/title_bar.h"
 
 class wxIcon;
 class wxBoxSizer;
@@ -39,7 +43,7 @@ class CFrameClientWnd : public wxPanel {
  public:
   // wx window ids stay below 32767 (the program's own ids 0xE800.. do not fit).
   static constexpr int kWindowId = 20900;
-  // Height of the strip of bars above the view.
+  // Least height of the strip of bars above the view.
   static constexpr int kStripHeight = 49;
 
   CFrameClientWnd(CMainFrame* frame);
@@ -47,6 +51,8 @@ class CFrameClientWnd : public wxPanel {
   // The strip the bars live in (a sibling of the view, above it).
   wxPanel* Strip() const { return m_Strip; }
   void ShowStrip(bool show);
+  // Makes the strip `height` pixels high (the view takes the rest).
+  void SetStripHeight(int height);
   // Puts the view under the strip.
   void SetView(CPictureView* view);
 
@@ -58,7 +64,7 @@ class CFrameClientWnd : public wxPanel {
   wxBoxSizer* m_Sizer = nullptr;
 };
 
-class CMainFrame : public wxFrame, public CPictureView::Host {
+class CMainFrame : public wxFrame, public CPictureView::Host, public view::ui::CTitleBarDlg::Host {
  public:
   static constexpr int kToolBarId = 20800;
   static constexpr int kStatusBarId = 20801;
@@ -89,6 +95,10 @@ class CMainFrame : public wxFrame, public CPictureView::Host {
   void ShowStatusBar(bool show);
   void EnableMainMenu(bool enable);
   bool IsPointInWindow(const wxPoint& screen_point) const;
+  // The title bar's input and the search bar's separator kind, for the view.
+  void SetTitleText(const std::string& title) override;
+  void SetZoomSlider(int position) override;
+  void SetViewDivideMode(int kind);
   // Applies the saved placement when the setting that keeps it is on: the
   // rectangle, frame included, is reached once the window manager has framed
   // the window.
@@ -111,10 +121,13 @@ class CMainFrame : public wxFrame, public CPictureView::Host {
   void SetStatusPane(const std::string& text, int pane) override;
   void SetFrameTitle(const std::string& title) override;
   void FillSaveInputs(SettingsSaveInputs& in) override;
+  void ShowBarStates(const shell::BarStates& main, const shell::BarStates& placement) override;
+  void ShowPlacementTool(bool show) override;
 
   shell::ui::tovBar* MainBar() const { return m_MainBar; }
   shell::ui::tovBar* PlacementBar() const { return m_PlacementBar; }
   shell::ui::CPlacementToolDlg* PlacementTool() const { return m_PlacementTool; }
+  view::ui::CTitleBarDlg* TitleBar() const { return m_TitleBar; }
   void LongOperationEnded() override;
 
   // The frame's icon, drawn at `size` pixels each way.
@@ -128,6 +141,13 @@ class CMainFrame : public wxFrame, public CPictureView::Host {
   void OnClose(wxCloseEvent& event);
   void OnActivate(wxActivateEvent& event);
   void OnMenuClose(wxMenuEvent& event);
+  // A click on a button of bar 1 or 2: the button's command through the
+  // router, then the bars' states.
+  bool OnBarClick(std::optional<int> command);
+  // Puts bar 1's host and the title bar in their places in the strip.
+  void LayoutStrip();
+  // The placement tool shown at its remembered place.
+  void ShowPlacementToolAtItsPlace();
   // Keeps the normal rectangle up to date (each configure event).
   void OnSizeOrMove();
 
@@ -139,6 +159,9 @@ class CMainFrame : public wxFrame, public CPictureView::Host {
   shell::ui::tovBar* m_MainBar = nullptr;                   // button bar 1
   shell::ui::CPlacementToolDlg* m_PlacementTool = nullptr;  // dialog 197, floating
   shell::ui::tovBar* m_PlacementBar = nullptr;              // button bar 2
+  view::ui::CTitleBarDlg* m_TitleBar = nullptr;             // dialog 172, in the strip
+  // The tool windows have had their first showing (the frame was framed).
+  bool m_ToolWindowsShown = false;
   // The frame's rectangle while neither maximised nor iconised.
   wxRect m_NormalRect;
   shell::ui::PlacementRequest m_Placing;

@@ -49,7 +49,12 @@ class tovBar : public wxWindow {
   bool SetButtonCheck(int index, bool value) { return model_.SetButtonCheck(index, value); }
   bool SetButtonEnable(int index, bool value) { return model_.SetButtonEnable(index, value); }
   bool SetButtonGlow(int index, bool value) { return model_.SetButtonGlow(index, value); }
-  void ApplyStates(const BarStates& states) { ApplyBarStates(model_, states); }
+  // Applies the states and repaints when a button changed; true then.
+  bool ApplyStates(const BarStates& states) {
+    const bool changed = ApplyBarStates(model_, states);
+    if (changed && open_) Refresh(false);
+    return changed;
+  }
 
   // The button under a client point, or -1.
   int HitTest(const wxPoint& client_point) const;

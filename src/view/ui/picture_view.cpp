@@ -26,11 +26,14 @@
 #include "settings/view_mode.h"
 #include "shell/settings_report.h"
 #include "tools/file_utils.h"
+#include "view/bar_states.h"
 #include "view/catalogue_start.h"
 #include "view/command_state.h"
 #include "view/resort.h"
 #include "view/status_text.h"
 #include "view/timer_rules.h"
+#include "view/title_edit.h"
+#include "view/zoom_rules.h"
 #include "view/ui/view_commands.h"
 
 namespace {
@@ -319,7 +322,8 @@ void CPictureView::AfterModeSwitch(const view::ModeSwitchResult& result) {
 }
 
 void CPictureView::ApplyViewLayout() {
-  view::ApplyViewLayout(m_State);
+  const int slider = view::ApplyViewLayout(m_State);
+  if (m_TitleBar != nullptr) m_TitleBar->SetSliderPos(slider);
   SetFrameTitle(std::string());
   UpdateStatusLine();
   Refresh(false);
@@ -328,6 +332,7 @@ void CPictureView::ApplyViewLayout() {
 void CPictureView::SetFrameTitle(const std::string& text) {
   if (m_Host != nullptr)
     m_Host->SetFrameTitle(view::FrameTitleText(text, m_State.settings.PictureDrawMode));
+  UpdateTitleEdit(-1);
 }
 
 void CPictureView::ResortCurrentView() {
@@ -369,6 +374,9 @@ void CPictureView::UpdateStatusLine(const std::string& text) {
   in.last_op_seconds = m_State.m_LastOpSeconds;
   if (!in.slideshow) in.exif = ExifStatusPart();
   SetStatusText(view::StatusLineText(in));
+  UpdateBarStates();
+  if (m_Host != nullptr)
+    m_Host->ShowPlacementTool(!in.slideshow && in.mode == settings::kModeFreePlacement);
 }
 
 std::string CPictureView::ExifStatusPart() {
@@ -444,4 +452,62 @@ void CPictureView::TearDown() {
   if (!SaveSettings()) shell::ReportSettingsNotSaved(platform::Profile());
   m_MorvuList.reset();
   m_TulexList.reset();
+}
+
+// ---- title bar, zoom slider, separator kind and bar states ---------------------------
+
+void CPictureView::AttachTitleBar(view::ui::CTitleBarDlg* bar) {
+  m_TitleBar = bar;
+  if (m_TitleBar == nullptr) return;
+  UpdateTitleEdit(-1);
+  SyncZoomSlider();
+}
+
+void CPictureView::SetZoomPercent(int position) {
+  if (m_TornDown) return;
+  const ViewSettings& s = m_State.settings;
+  m_State.m_Camera.m_Zoom =
+      view::ZoomFromSliderPosition(s.PictureDrawMode, position, m_State.m_SingleZoomBase);
+  m_State.m_Camera.Recalc();
+  Refresh(false);
+}
+
+void CPictureView::SyncZoomSlider() {
+  if (m_TitleBar == nullptr) return;
+  m_TitleBar->SetSliderPos(view::ZoomSliderPosition(
+      m_State.settings.PictureDrawMode, m_State.m_Camera.m_Zoom, m_State.m_SingleZoomBase));
+}
+
+void CPictureView::UpdateTitleEdit(int record) {
+  if (m_TitleBar == nullptr) return;
+  if (const std::optional<view::TitleEditContent> content = view::TitleEditFor(m_Db, record))
+    m_TitleBar->SetTitleEdit(*content);
+}
+
+void CPictureView::SetTitleOfSelection(const std::string& text) {
+  if (m_TornDown || IsBusy()) return;
+  int single = -1;
+  {
+    wxBusyCursor wait;
+    if (!view::SetTitleOfSelection(m_State, m_Db, text, &single)) return;
+  }
+  if (single >= 0) UpdateTitleEdit(single);
+  Refresh(false);
+}
+
+void CPictureView::SetViewDivideMode(int kind) {
+  // The grouped views take the kind when they are next ordered.
+  m_State.settings.ViewDivideMode = kind;
+  Refresh(false);
+}
+
+bool CPictureView::TitleEditFocused() const {
+  return m_TitleBar != nullptr && m_TitleBar->EditFocused();
+}
+
+void CPictureView::UpdateBarStates() {
+  if (m_Host == nullptr) return;
+  // No retouch window and no copy/move mode exist in this build.
+  m_Host->ShowBarStates(shell::MainBarStates(view::MainBarInputsOf(m_State, false)),
+                        shell::PlacementBarStates(view::PlacementBarInputsOf(m_State, false)));
 }

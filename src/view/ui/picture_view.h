@@ -30,6 +30,7 @@
 #include <vector>
 
 #include <wx/timer.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include "catalog/keyword_palette.h"
@@ -41,7 +42,12 @@
 #include "shell/handoff_list.h"
 #include "view/import_commands.h"
 #include "view/mode_switch.h"
+#include "view/ui/title_bar.h"
 #include "view/view_state.h"
+
+namespace shell {
+struct BarStates;
+}
 
 class CPictureView : public wxWindow {
  public:
@@ -62,6 +68,10 @@ class CPictureView : public wxWindow {
     virtual void LongOperationEnded() {}
     // What the settings save takes from the bars (the placement tool's place).
     virtual void FillSaveInputs(SettingsSaveInputs& in) {}
+    // The check and enable states of button bars 1 and 2.
+    virtual void ShowBarStates(const shell::BarStates& main, const shell::BarStates& placement) {}
+    // Shows or hides the placement tool window (dialog 197).
+    virtual void ShowPlacementTool(bool show) {}
   };
 
   static constexpr int kTimerTulex = 124;
@@ -157,6 +167,26 @@ class CPictureView : public wxWindow {
   // The settings as the frame's close saves them.
   bool SaveSettings();
 
+  // ---- title bar, zoom slider, separator kind and bar states -----------------
+  // The title bar the host made for the view (null: none); it starts empty
+  // and disabled, its slider at the camera's zoom.
+  void AttachTitleBar(view::ui::CTitleBarDlg* bar);
+  view::ui::CTitleBarDlg* TitleBar() const { return m_TitleBar.get(); }
+  // From the slider: the zoom of that position in the current mode's span.
+  void SetZoomPercent(int position);
+  // The slider put where the camera's zoom is, when it is not there already.
+  void SyncZoomSlider();
+  // The title edit for a record (-1 empties and disables it).
+  void UpdateTitleEdit(int record);
+  // A title from the title bar for the selected pictures.
+  void SetTitleOfSelection(const std::string& text);
+  // The separator kind of the grouped list views (the search bar's choice).
+  void SetViewDivideMode(int kind);
+  // The user is working in the title edit.
+  bool TitleEditFocused() const;
+  // Both bars' check and enable states from the view's state.
+  void UpdateBarStates();
+
  private:
   // The import commands' way to the window.
   class ImportHost : public view::ImportCommandsHost {
@@ -210,4 +240,6 @@ class CPictureView : public wxWindow {
   view::CImportCommands m_ImportCommands;
   bool m_TornDown = false;
   bool m_Created = false;
+  // A child of the strip, not of the view: it may go first.
+  wxWeakRef<view::ui::CTitleBarDlg> m_TitleBar;
 };

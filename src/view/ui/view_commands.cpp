@@ -104,6 +104,8 @@ const std::vector<ViewCommand>& ViewCommandTable() {
       {cmd::kSearchView, RunMode<cmd::kSearchView>, R::kView},
       {cmd::kColourSimilarView, RunMode<cmd::kColourSimilarView>, R::kView},
       {cmd::kColourSimilarPrecise, RunMode<cmd::kColourSimilarPrecise>, R::kView},
+      // The tool-bar and bar-1 button of the colour order: the same as its menu item.
+      {cmd::kBarColourSimilarView, RunMode<cmd::kColourSimilarView>, R::kView},
   };
   return rows;
 }
