@@ -2,8 +2,6 @@
 #include "imaging/gl/last_frame.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <vector>
 
 #include <GL/gl.h>
 
@@ -17,9 +15,8 @@ bool CLastFrame::Create(int texture_size) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  const std::vector<std::uint8_t> scratch(static_cast<std::size_t>(texture_size) * texture_size * 3);
   glTexImage2D(GL_TEXTURE_2D, 0, 3, texture_size, texture_size, 0, GL_RGB, GL_UNSIGNED_BYTE,
-               scratch.data());
+               nullptr);
   m_Name = name;
   m_Size = texture_size;
   m_Width = m_Height = 0;

@@ -1,9 +1,6 @@
 // The view's four textures (see texture_set.h).
 #include "imaging/gl/texture_set.h"
 
-#include <cstdint>
-#include <vector>
-
 #include <GL/gl.h>
 
 namespace {
@@ -34,12 +31,11 @@ bool CTextureSet::Create(int texture_size, int text_width, int text_height) {
     const int w = text ? text_width : texture_size;
     const int h = text ? text_height : texture_size;
     const int channels = text ? 4 : 3;
-    // Every texel is uploaded before it is drawn; zeros keep tools quiet.
-    std::vector<std::uint8_t> scratch(static_cast<std::size_t>(w) * h * channels);
+    // Every texel is uploaded before it is drawn, so the content is left to GL.
     glBindTexture(GL_TEXTURE_2D, names[i]);
     SetParameters();
     glTexImage2D(GL_TEXTURE_2D, 0, channels, w, h, 0, text ? GL_RGBA : GL_RGB,
-                 GL_UNSIGNED_BYTE, scratch.data());
+                 GL_UNSIGNED_BYTE, nullptr);
   }
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glBindTexture(GL_TEXTURE_2D, names[kTexThumbnail]);

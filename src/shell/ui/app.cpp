@@ -167,6 +167,7 @@ bool CPictureApp::OnInit() {
   SetTopWindow(m_Frame);
   m_Frame->RestoreWindowPlacement();
   m_Frame->Show();
+  m_Frame->Update();
   // GL needs the canvas realized, which may wait for the window manager; the
   // rest of the start comes after it.
   if (EnvFlag("MORVU_TEST_NO_GL")) view::ui::ViewCanvas::SetStartFailsForTest(true);
@@ -345,7 +346,6 @@ void CPictureApp::ContinueStart() {
     ExitMainLoop();
     return;
   }
-  m_Frame->Update();
   m_Frame->ShowToolWindows();
   // Once GL runs: the channel for later starts, then the start-up imports.
   CallAfter([this] {

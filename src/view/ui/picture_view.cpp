@@ -120,6 +120,9 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
   // The camera comes from the settings before anything can fail, so that the
   // tear-down of a failed start saves back the place it read.
   view::BeginRun(m_State);
+  // The panes' widths cut the client into the main area and the panes.
+  m_State.m_Camera.SetPaneMargins(settings.m_PaneMode, settings.windowPoint1_x,
+                                  settings.windowPoint2_x);
 
   if (m_Host != nullptr && !m_Host->CreateButtonBars(*this)) return false;
 
