@@ -113,7 +113,8 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
   m_State.m_PlaylistFolder = folder + "morvu_playlist/";
   ::mkdir(m_State.m_PlaylistFolder.c_str(), 0777);  // an existing folder is no error
 
-  SetDropTarget(new ViewDropTarget(this));
+  // Files are dropped on the canvas, which covers the whole view.
+  m_Canvas->SetDropTarget(new ViewDropTarget(this));
 
   ViewSettings& settings = m_State.settings;
   ::LoadSettings(settings, platform::Profile(), platform::Now(), DocumentsFolder());
@@ -456,6 +457,16 @@ void CPictureView::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(m_Canvas);
   if (m_TornDown) return;
   m_Painter->PaintScene(IsBusy());
+}
+
+void CPictureView::Refresh(bool erase_background, const wxRect* rect) {
+  wxWindow::Refresh(erase_background, rect);
+  if (m_Canvas != nullptr) m_Canvas->Refresh(false);
+}
+
+void CPictureView::Update() {
+  wxWindow::Update();
+  if (m_Canvas != nullptr) m_Canvas->Update();
 }
 
 void CPictureView::ApplyClientSize() {

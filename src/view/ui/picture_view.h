@@ -102,6 +102,10 @@ class CPictureView : public wxWindow {
   void TearDown();
   // True once StartGl has failed: the view is given up.
   bool StartFailed() const { return m_StartFailed; }
+  // A repaint of the view is one of the canvas that fills it.
+  void Refresh(bool erase_background = true, const wxRect* rect = nullptr) override;
+  void Update() override;
+
   // The GL canvas filling the view and its painter; null before Create.
   view::ui::ViewCanvas* Canvas() { return m_Canvas; }
   view::ui::CScenePainter* Painter() { return m_Painter.get(); }

@@ -153,7 +153,7 @@ TEST_F(ViewCanvasTest, ACrossFadeBlendsTheLastScreenIntoTheNewOne) {
   const view::CViewCamera& camera = view_->State().m_Camera;
   painter.SetFrameProbe([&](double alpha) {
     alphas.push_back(alpha);
-    mid.push_back(Pixel(camera.m_ClientW / 2, camera.m_ClientH / 2));
+    mid.push_back(Pixel(camera.m_MarginLeft + camera.m_ViewW / 2, camera.m_ViewH / 2));
   });
   painter.Passes().scene = Fill(0.0f, 0.0f, 1.0f);
   view_->State().m_TransitionPending = 1;
@@ -169,7 +169,8 @@ TEST_F(ViewCanvasTest, ACrossFadeBlendsTheLastScreenIntoTheNewOne) {
   // The frame after the fade is the new scene itself.
   ASSERT_TRUE(view_->Canvas()->MakeCurrent());
   painter.DrawScene(true);
-  EXPECT_EQ(Pixel(camera.m_ClientW / 2, camera.m_ClientH / 2), (std::array<int, 3>{0, 0, 255}));
+  EXPECT_EQ(Pixel(camera.m_MarginLeft + camera.m_ViewW / 2, camera.m_ViewH / 2),
+            (std::array<int, 3>{0, 0, 255}));
 }
 
 TEST_F(ViewCanvasTest, AClientLargerThanTheTexturesTurnsTheFadeOffForGood) {
