@@ -1,5 +1,5 @@
-// Loads a projection set-up of the camera (viewport, projection matrix and,
-// where the set-up owns it, the model-view matrix) into the current context.
+// Loads a camera's projection set-up (camera_projection.h) into the current
+// context through imaging/gl's loader.
 #pragma once
 
 #include "view/camera_projection.h"

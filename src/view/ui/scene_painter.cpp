@@ -8,6 +8,7 @@
 
 #include "imaging/digit_glyphs.h"
 #include "imaging/gl/buffer_swap.h"
+#include "imaging/gl/gl_text.h"
 #include "settings/view_mode.h"
 #include "view/camera_projection.h"
 #include "view/ui/gl_projection.h"
@@ -179,10 +180,8 @@ void CScenePainter::DrawRecordCount(DrawContext&) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glColor3d(0.3, 0.3, 0.3);
-  glRasterPos2i((camera.m_ViewW - DigitGlyphStringAdvance(text)) / 2, camera.m_ViewH / 2);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  for (unsigned char c : text)
-    glBitmap(8, kDigitGlyphRows, 0, 0, kDigitGlyphAdvance, 0, DigitGlyphFor(c).data());
+  DrawDigitString((camera.m_ViewW - DigitGlyphStringAdvance(text)) / 2, camera.m_ViewH / 2, 0.0,
+                  0.0f, 0.0f, text);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_LIGHTING);
 }
