@@ -1,4 +1,4 @@
-// The gate of timer 124 (see timer_rules.h).
+// The gates of the view's timers (see timer_rules.h).
 #include "view/timer_rules.h"
 
 #include "settings/view_mode.h"
@@ -16,6 +16,21 @@ TulexPollState TulexPollStateOf(const ViewState& state, bool busy) {
   s.m_SupportTulex = state.settings.m_CHECK_SUPPORT_TULEX != 0;
   s.m_Slideshow = state.m_SlideshowRunning != 0;
   s.m_Busy = busy;
+  s.m_MouseMode = state.m_MouseMode;
+  s.m_Mode = state.settings.PictureDrawMode;
+  return s;
+}
+
+bool ShouldTickCache(const CacheTickState& s) {
+  return !s.m_Slideshow && !s.m_Busy && s.m_Connected && s.m_MouseMode == 0 &&
+         s.m_Mode != settings::kModeSinglePicture;
+}
+
+CacheTickState CacheTickStateOf(const ViewState& state, bool busy, bool connected) {
+  CacheTickState s;
+  s.m_Slideshow = state.m_SlideshowRunning != 0;
+  s.m_Busy = busy;
+  s.m_Connected = connected;
   s.m_MouseMode = state.m_MouseMode;
   s.m_Mode = state.settings.PictureDrawMode;
   return s;

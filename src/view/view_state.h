@@ -38,10 +38,16 @@ struct ViewState {
   int m_SearchPass = 0;           // the search view's order runs its search again
   int m_PlaylistPass = 0;         // the playlist view's order expands the list again
   int m_TransitionPending = 0;    // the next paint cross-fades from the last screen
+  int m_ShrinkTransition = 0;     // the pending transition shrinks toward m_ShrinkRecord
+  int m_ShrinkRecord = -1;
+  double m_ShrinkTargetX = 0.0;   // world point of that record in a list view
+  double m_ShrinkTargetY = 0.0;
+  int m_ItemsOnScreen = 0;        // items a list view shows at once
   int m_FocusValid = 0;           // a focus point is shown
   int m_CopyMoveMode = 0;         // free placement drags pictures out as files
   CViewCamera m_Camera;
   CViewCamera m_SavedCamera;  // the place behind the single-picture view
+  std::vector<int> m_VisibleItems;  // record indices in view, ascending
   std::string m_PlaylistFolder;
   // The folder-tree node the pop-up menu was opened on (its commands work on it).
   std::string m_TreeClickPath;

@@ -52,5 +52,40 @@ TEST(TulexPoll, TheStateOfTheViewFillsTheGate) {
   EXPECT_FALSE(s.m_ListExists);  // asked of the list itself
 }
 
+TEST(CacheTick, OnlyWhileTheViewIdlesOverAnOpenCatalogue) {
+  struct Case {
+    const char* what;
+    CacheTickState state;
+    bool tick;
+  };
+  const CacheTickState idle{false, false, true, 0, 0};
+  auto with = [&](auto change) {
+    CacheTickState s = idle;
+    change(s);
+    return s;
+  };
+  const std::vector<Case> cases = {
+      {"idle", idle, true},
+      {"list view", with([](CacheTickState& s) { s.m_Mode = 8; }), true},
+      {"slideshow", with([](CacheTickState& s) { s.m_Slideshow = true; }), false},
+      {"busy", with([](CacheTickState& s) { s.m_Busy = true; }), false},
+      {"catalogue not open", with([](CacheTickState& s) { s.m_Connected = false; }), false},
+      {"mouse mode", with([](CacheTickState& s) { s.m_MouseMode = 1; }), false},
+      {"single picture", with([](CacheTickState& s) { s.m_Mode = 1; }), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ShouldTickCache(c.state), c.tick);
+  }
+  ViewState state;
+  state.m_SlideshowRunning = 1;
+  state.m_MouseMode = 3;
+  state.settings.PictureDrawMode = 1;
+  const CacheTickState s = CacheTickStateOf(state, true, true);
+  EXPECT_TRUE(s.m_Slideshow && s.m_Busy && s.m_Connected);
+  EXPECT_EQ(s.m_MouseMode, 3);
+  EXPECT_EQ(s.m_Mode, 1);
+}
+
 }  // namespace
 }  // namespace view

@@ -30,6 +30,7 @@
 #include "res/message_texts.h"
 #include "res/resources.h"
 #include "shell/ui/main_frame.h"
+#include "view/ui/view_canvas.h"
 
 namespace {
 
@@ -167,14 +168,10 @@ bool CPictureApp::OnInit() {
   m_Frame->RestoreWindowPlacement();
   m_Frame->Show();
   m_Frame->Update();
-  m_Frame->ShowToolWindows();
-  // Once the frame is shown: the channel for later starts, then the start-up
-  // imports.
-  CallAfter([this] {
-    OpenInstanceChannel();
-    if (m_Frame != nullptr) m_Frame->StartupOpen(g_arguments);
-    AfterStartup();
-  });
+  // GL needs the canvas realized, which may wait for the window manager; the
+  // rest of the start comes after it.
+  if (EnvFlag("MORVU_TEST_NO_GL")) view::ui::ViewCanvas::SetStartFailsForTest(true);
+  m_Frame->WhenViewRealized([this] { ContinueStart(); });
   return true;
 }
 
@@ -337,6 +334,30 @@ int CPictureApp::OnExit() {
   m_InstanceChecker.reset();  // releases the lock
   m_Frame = nullptr;
   return wxApp::OnExit();
+}
+
+void CPictureApp::ContinueStart() {
+  if (m_Frame == nullptr) return;
+  if (!m_Frame->StartView()) {
+    // The view has shown its message and writes nothing back.
+    m_StartFailed = true;
+    m_Frame->Destroy();
+    m_Frame = nullptr;
+    ExitMainLoop();
+    return;
+  }
+  m_Frame->ShowToolWindows();
+  // Once GL runs: the channel for later starts, then the start-up imports.
+  CallAfter([this] {
+    OpenInstanceChannel();
+    if (m_Frame != nullptr) m_Frame->StartupOpen(g_arguments);
+    AfterStartup();
+  });
+}
+
+int CPictureApp::OnRun() {
+  const int code = wxApp::OnRun();
+  return m_StartFailed ? 1 : code;
 }
 
 // ---- forwarding operations ---------------------------------------------------------------

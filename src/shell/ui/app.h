@@ -21,7 +21,8 @@
 // labels) and "CLOSE" (closes the frame) on its socket, and MORVU_TEST_SCREENSHOT=<file.png> makes it save a
 // picture of its frame once its start-up work is done and then close;
 // MORVU_TEST_MESSAGES=<file> appends every message's text to the file instead
-// of showing it.
+// of showing it; MORVU_TEST_NO_GL=1 makes the GL start fail as if the display
+// had no context to give.
 #pragma once
 
 #include <functional>
@@ -44,6 +45,8 @@ class CPictureApp : public wxApp {
   ~CPictureApp() override;
 
   bool OnInit() override;
+  // The main loop; 1 when the start failed after the frame was shown.
+  int OnRun() override;
   int OnExit() override;
 
   // main hands over its arguments (argv[1..], the bytes as given) before the
@@ -86,6 +89,9 @@ class CPictureApp : public wxApp {
   void CloseInstanceChannel();
   std::string AnswerRequest(const std::string& line);
   void BringToFront(const std::string& startup_token);
+  // The start once the view's canvas is realized: GL, then the tool windows,
+  // the channel for later starts and the start-up imports.
+  void ContinueStart();
   void AfterStartup();
   void SaveScreenshot(const std::string& path);
 
@@ -97,4 +103,5 @@ class CPictureApp : public wxApp {
   CMainFrame* m_Frame = nullptr;
   int m_RaiseCount = 0;
   bool m_TestControl = false;
+  bool m_StartFailed = false;
 };

@@ -174,6 +174,12 @@ void CMainFrame::ShowPlacementToolAtItsPlace() {
   m_PlacementTool->PlaceClientAt(m_PlacementTool->m_ptRemembered);
 }
 
+void CMainFrame::WhenViewRealized(std::function<void()> then) {
+  if (m_View != nullptr) m_View->WhenCanvasRealized(std::move(then));
+}
+
+bool CMainFrame::StartView() { return m_View != nullptr && m_View->StartGl(); }
+
 void CMainFrame::StartupOpen(const std::vector<std::string>& command_line) {
   if (m_View != nullptr) m_View->StartupOpen(command_line);
 }

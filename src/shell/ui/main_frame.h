@@ -13,6 +13,7 @@
 // time, as the tool bar's buttons do.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,6 +84,11 @@ class CMainFrame : public wxFrame, public CPictureView::Host, public view::ui::C
   // run once the frame is shown (they float above it, and wait until the
   // window manager has framed and placed the frame).
   void ShowToolWindows();
+  // Runs `then` once the view's canvas is realized (at once when it is).
+  void WhenViewRealized(std::function<void()> then);
+  // GL once the canvas is realized; false after the view's message when it
+  // cannot start (the frame is then given up).
+  bool StartView();
   // The view's start-up actions; run once the frame is shown.
   void StartupOpen(const std::vector<std::string>& command_line);
 

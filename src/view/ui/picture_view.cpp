@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include <wx/app.h>
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/evtloop.h>
 #include <wx/dnd.h>
 
@@ -30,7 +30,10 @@
 #include "view/catalogue_start.h"
 #include "view/command_state.h"
 #include "view/resort.h"
+#include "view/fit_camera.h"
 #include "view/status_text.h"
+#include "view/thumbnail_cache.h"
+#include "view/thumbnail_decoding.h"
 #include "view/timer_rules.h"
 #include "view/title_edit.h"
 #include "view/zoom_rules.h"
@@ -64,10 +67,25 @@ class StatusSink : public platform::ProgressSink {
   CPictureView& view_;
 };
 
+// The cache work's way to the window: user input stops preloading.
+class CacheHost : public view::ThumbnailCacheHost {
+ public:
+  explicit CacheHost(CPictureView& view) : view_(view) {}
+  bool InputPending() override {
+    const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    return loop != nullptr && loop->Pending();
+  }
+  void DecodedCountChanged() override { view_.UpdateCountStatus(); }
+
+ private:
+  CPictureView& view_;
+};
+
 }  // namespace
 
 CPictureView::CPictureView()
     : m_Timer124(this, kTimerTulex),
+      m_Timer126(this, kTimerCache),
       m_ImportRunner(this, [this](const std::string& text) { SetStatusText(text); }),
       m_ImportCommands(m_State, m_Db, m_ImportHost) {
   m_State.m_Selection.reserve(256);
@@ -79,9 +97,14 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
   m_Host = host;
   m_Router = router;
   SetBackgroundStyle(wxBG_STYLE_PAINT);
-  if (!wxWindow::Create(parent, kWindowId, wxDefaultPosition, wxSize(512, 512),
-                        wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS))
+  if (!wxWindow::Create(parent, kWindowId, wxDefaultPosition, wxSize(512, 512), wxWANTS_CHARS))
     return false;
+  m_Canvas = view::ui::ViewCanvas::Make(this, wxID_ANY, wxWANTS_CHARS);
+  if (m_Canvas == nullptr) {
+    platform::ShowMessage(res::Msg(res::msg::kGlStartFailed), platform::MsgIcon::kError);
+    return false;
+  }
+  m_Painter = std::make_unique<view::ui::CScenePainter>(*m_Canvas, m_State, m_Db);
   m_Created = true;
   wxBusyCursor wait;
   m_State.m_EnglishUI = res::Res().IsEnglish() ? 1 : 0;
@@ -90,13 +113,17 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
   m_State.m_PlaylistFolder = folder + "morvu_playlist/";
   ::mkdir(m_State.m_PlaylistFolder.c_str(), 0777);  // an existing folder is no error
 
-  SetDropTarget(new ViewDropTarget(this));
+  // Files are dropped on the canvas, which covers the whole view.
+  m_Canvas->SetDropTarget(new ViewDropTarget(this));
 
   ViewSettings& settings = m_State.settings;
   ::LoadSettings(settings, platform::Profile(), platform::Now(), DocumentsFolder());
   // The camera comes from the settings before anything can fail, so that the
   // tear-down of a failed start saves back the place it read.
   view::BeginRun(m_State);
+  // The panes' widths cut the client into the main area and the panes.
+  m_State.m_Camera.SetPaneMargins(settings.m_PaneMode, settings.windowPoint1_x,
+                                  settings.windowPoint2_x);
 
   if (m_Host != nullptr && !m_Host->CreateButtonBars(*this)) return false;
 
@@ -107,9 +134,10 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
   m_TulexList = std::make_unique<shell::CHandoffList>(folder, "tulex");
   m_MorvuList = std::make_unique<shell::CHandoffList>(folder, "morvu");
 
-  Bind(wxEVT_PAINT, &CPictureView::OnPaint, this);
+  m_Canvas->Bind(wxEVT_PAINT, &CPictureView::OnPaint, this);
   Bind(wxEVT_SIZE, &CPictureView::OnSize, this);
   Bind(wxEVT_TIMER, &CPictureView::OnTimer, this, kTimerTulex);
+  Bind(wxEVT_TIMER, &CPictureView::OnTimer, this, kTimerCache);
   m_Timer124.Start(4000);
 
   if (m_Router != nullptr) view::ui::RegisterViewCommands(*this, *m_Router);
@@ -123,6 +151,32 @@ shell::CommandViewState CPictureView::CommandState() const {
 }
 
 // ---- start-up ------------------------------------------------------------------
+
+void CPictureView::WhenCanvasRealized(std::function<void()> then) {
+  if (m_Canvas != nullptr) m_Canvas->WhenRealized(std::move(then));
+}
+
+bool CPictureView::StartGl() {
+  if (m_TornDown) return false;
+  if (m_Canvas == nullptr) return false;
+  if (m_Canvas->GlReady()) return true;
+  const ViewSettings& settings = m_State.settings;
+  if (!m_Canvas->StartGl(settings.m_CHECK_CONFIG_VIDEO != 0, settings.m_CONFIG_VIDEO_NUM,
+                           m_State.m_EnglishUI != 0)) {
+    platform::ShowMessage(res::Msg(res::msg::kGlStartFailed), platform::MsgIcon::kError);
+    // Nothing of this run is written back: the catalogue and the settings
+    // stay as they were found.
+    m_StartFailed = true;
+    m_Timer124.Stop();
+    return false;
+  }
+  m_Db.SetAtlasSize(m_Canvas->TextureSize());
+  ApplyClientSize();
+  m_Timer126.Start(1100);
+  m_Canvas->Refresh(false);
+  m_Canvas->Update();
+  return true;
+}
 
 void CPictureView::StartupOpen(const std::vector<std::string>& command_line) {
   if (m_State.settings.m_NEXT_AUTORUN) OnImport(true);
@@ -400,22 +454,64 @@ void CPictureView::UpdateCountStatus() {
 // ---- window events -------------------------------------------------------------------
 
 void CPictureView::OnPaint(wxPaintEvent&) {
-  wxAutoBufferedPaintDC dc(this);
-  dc.SetBackground(wxBrush(wxColour(48, 48, 52)));
-  dc.Clear();
-  dc.SetTextForeground(wxColour(200, 200, 200));
-  const wxString text = wxString::FromUTF8(platform::Format("%d", m_Db.GetRecordCount()).c_str());
-  const wxSize size = GetClientSize();
-  const wxSize extent = dc.GetTextExtent(text);
-  dc.DrawText(text, (size.x - extent.x) / 2, (size.y - extent.y) / 2);
+  wxPaintDC dc(m_Canvas);
+  if (m_TornDown) return;
+  m_Painter->PaintScene(IsBusy());
+}
+
+void CPictureView::Refresh(bool erase_background, const wxRect* rect) {
+  wxWindow::Refresh(erase_background, rect);
+  if (m_Canvas != nullptr) m_Canvas->Refresh(false);
+}
+
+void CPictureView::Update() {
+  wxWindow::Update();
+  if (m_Canvas != nullptr) m_Canvas->Update();
+}
+
+void CPictureView::ApplyClientSize() {
+  if (m_Canvas == nullptr) return;
+  const wxSize size = m_Canvas->DeviceClientSize();
+  m_State.m_Camera.SetClientSize(size.x, size.y);
 }
 
 void CPictureView::OnSize(wxSizeEvent& event) {
-  Refresh(false);
   event.Skip();
+  if (m_Canvas != nullptr) m_Canvas->SetSize(GetClientSize());
+  if (m_TornDown) return;
+  ApplyClientSize();
+  if (m_State.settings.PictureDrawMode == settings::kModeSinglePicture) {
+    catalog::DbRecord record;
+    if (m_Db.GetRecord(m_State.m_CurrentRecord, record)) {
+      const view::FitResult fit =
+          view::GetFitCamera(m_State.m_Camera, record, m_State.settings.m_ScaleDays,
+                             m_State.settings.PictureDrawMode, m_State.m_SingleZoomBase);
+      m_State.m_Camera.m_CenterX = fit.center_x;
+      m_State.m_Camera.m_CenterY = fit.center_y;
+      m_State.m_Camera.m_Zoom = fit.zoom;
+      m_State.m_Camera.Recalc();
+    }
+  }
+  if (m_Canvas != nullptr) m_Canvas->Refresh(false);
 }
 
-void CPictureView::OnTimer(wxTimerEvent&) { TimerTick124(); }
+void CPictureView::OnTimer(wxTimerEvent& event) {
+  if (event.GetId() == kTimerCache) TimerTick126();
+  else TimerTick124();
+}
+
+void CPictureView::TimerTick126() {
+  if (m_TornDown || m_Canvas == nullptr || !m_Canvas->GlReady() || platform::ui::IsPumping())
+    return;
+  if (!view::ShouldTickCache(view::CacheTickStateOf(m_State, IsBusy(), m_Db.IsConnected()))) return;
+  CacheHost host(*this);
+  if (view::AdvanceCacheTick(m_CacheTick) == view::CacheTick::kPreload) {
+    view::CatalogThumbnailSource source;
+    view::PreloadThumbnails(m_Db, m_State.m_VisibleItems, source, host);
+  } else {
+    view::TrimThumbnailCache(m_Db, m_State.m_VisibleItems, m_State.settings.m_NUMBEROFCACHE, host);
+  }
+}
 
 void CPictureView::TimerTick124() {
   if (m_TornDown) return;
@@ -445,11 +541,15 @@ void CPictureView::TearDown() {
   if (m_Router != nullptr) m_Router->UnregisterLevel(shell::RouteLevel::kView);
   // The backup is written only while the catalogue is connected, so a failed
   // start never replaces a good backup.
-  catalog::WriteExitBackup(m_Db);
+  if (!m_StartFailed) catalog::WriteExitBackup(m_Db);
   m_Timer124.Stop();
+  m_Timer126.Stop();
+  if (m_Canvas != nullptr) m_Canvas->StopGl();
   m_Db.Close();
-  view::KeepPlaceForNextRun(m_State);
-  if (!SaveSettings()) shell::ReportSettingsNotSaved(platform::Profile());
+  if (!m_StartFailed) {
+    view::KeepPlaceForNextRun(m_State);
+    if (!SaveSettings()) shell::ReportSettingsNotSaved(platform::Profile());
+  }
   m_MorvuList.reset();
   m_TulexList.reset();
 }

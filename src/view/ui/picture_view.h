@@ -6,25 +6,33 @@
 // events, dialogs and repaints to it.
 //
 // Its life cycle:
-//  - Create: loads the settings, asks the host for the two button bars,
-//    creates and connects the catalogue in the program folder, creates the
-//    hand-off lists "tulex" and "morvu", starts timer 124 and registers the
-//    view's commands with the router. False (the frame then fails) when a bar
-//    cannot be made or the catalogue cannot be created or connected; in the
+//  - Create: the GL canvas window, loads the settings, asks the host for the
+//    two button bars, creates and connects the catalogue in the program
+//    folder, creates the hand-off lists "tulex" and "morvu", starts timer 124
+//    and registers the view's commands with the router. False (the frame then
+//    fails) when the display has no GL visual (with a message), a bar cannot
+//    be made or the catalogue cannot be created or connected; in the
 //    catalogue's case every later step still runs.
+//  - StartGl, once the frame is shown and the canvas realized: the GL context,
+//    the texture size and what depends on it (the atlas, the text bitmap, the
+//    glyph font), then timer 126 and the first frame. False after a message
+//    when GL cannot start: the view is then given up, and its tear-down
+//    writes nothing (no backup, no settings).
 //  - StartupOpen: the start-up actions: the saved folders when the
 //    import-at-next-start setting is on, the command-line paths (one per
 //    argument, made absolute against the current folder), both hand-off
 //    lists, then the lost-file search when
 //    the setting asks for it at every start.
 //  - TearDown (run by the destructor at the latest): the CSV backup, the
-//    catalogue closed, the camera place and the settings saved, the lists
-//    dropped. The window is still alive then.
+//    timers stopped, the textures and the GL context deleted (the context
+//    current meanwhile), the catalogue closed, the camera place and the
+//    settings saved, the lists dropped. The window is still alive then.
 //
-// The drawing area is a plain window: a neutral background with the record
-// count.
+// A GL canvas fills the window; every frame is drawn by the scene painter
+// (scene_painter.h), into which the drawing code of the modes plugs.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +52,8 @@
 #include "view/mode_switch.h"
 #include "view/ui/title_bar.h"
 #include "view/view_state.h"
+#include "view/ui/scene_painter.h"
+#include "view/ui/view_canvas.h"
 
 namespace shell {
 struct BarStates;
@@ -75,6 +85,7 @@ class CPictureView : public wxWindow {
   };
 
   static constexpr int kTimerTulex = 124;
+  static constexpr int kTimerCache = 126;
   // The window id tests find the view by.
   static constexpr int kWindowId = 20901;
 
@@ -84,8 +95,20 @@ class CPictureView : public wxWindow {
   // Window creation and the view's own start (see above). `router` receives
   // the view's commands at the view level; both pointers must outlive the view.
   bool Create(wxWindow* parent, Host* host, shell::CommandRouter* router);
+  bool StartGl();
+  // Runs `then` once the canvas is realized (see ViewCanvas::WhenRealized).
+  void WhenCanvasRealized(std::function<void()> then);
   void StartupOpen(const std::vector<std::string>& command_line);
   void TearDown();
+  // True once StartGl has failed: the view is given up.
+  bool StartFailed() const { return m_StartFailed; }
+  // A repaint of the view is one of the canvas that fills it.
+  void Refresh(bool erase_background = true, const wxRect* rect = nullptr) override;
+  void Update() override;
+
+  // The GL canvas filling the view and its painter; null before Create.
+  view::ui::ViewCanvas* Canvas() { return m_Canvas; }
+  view::ui::CScenePainter* Painter() { return m_Painter.get(); }
 
   view::ViewState& State() { return m_State; }
   const view::ViewState& State() const { return m_State; }
@@ -126,6 +149,9 @@ class CPictureView : public wxWindow {
   // One tick of timer 124: a hand-off check held back earlier, then the
   // sibling program's list when cooperation with it is on and the view idles.
   void TimerTick124();
+  // One tick of timer 126: five preloads of thumbnails round the items in
+  // view, then one trim of the cache, only while the view idles.
+  void TimerTick126();
   // The thumbnails of the selection made again (32950, after a CSV import).
   void ReloadThumbnails();
   // The tree folder last clicked, with its sub-folders (32898).
@@ -214,6 +240,8 @@ class CPictureView : public wxWindow {
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnTimer(wxTimerEvent& event);
+  // The camera's client size in device pixels, from the window's.
+  void ApplyClientSize();
   // What follows every entry point: a close that waited for the import.
   void AfterImport();
   // A modal tool over the catalogue: the selection emptied and the view busy
@@ -232,6 +260,10 @@ class CPictureView : public wxWindow {
   Host* m_Host = nullptr;
   shell::CommandRouter* m_Router = nullptr;
   wxTimer m_Timer124;
+  wxTimer m_Timer126;
+  int m_CacheTick = 0;
+  view::ui::ViewCanvas* m_Canvas = nullptr;  // a child window
+  std::unique_ptr<view::ui::CScenePainter> m_Painter;
   // A hand-off check held back by a modal dialog or a message pump (the
   // import commands keep the one held back by a long operation).
   bool m_HandoffCheckPending = false;
@@ -242,4 +274,5 @@ class CPictureView : public wxWindow {
   bool m_Created = false;
   // A child of the strip, not of the view: it may go first.
   wxWeakRef<view::ui::CTitleBarDlg> m_TitleBar;
+  bool m_StartFailed = false;
 };

@@ -243,6 +243,24 @@ TEST_F(ProgramStart, ImportsTheCommandLineAndKeepsTheCatalogueAcrossStarts) {
   EXPECT_EQ(CsvRows(prog_ / "morvu_dat.csv").size(), 3u);
 }
 
+TEST_F(ProgramStart, WithoutGlTheProgramSaysSoAndEndsWritingNothingBack) {
+  // A catalogue of three records from an earlier run.
+  const pid_t first = Start({Pics()}, {"MORVU_TEST_CLOSE_AFTER_START=1"});
+  ASSERT_EQ(Wait(first), std::optional<int>(0));
+  const std::string csv = prog_.Read("morvu_dat.csv");
+  const std::string ini = prog_.Read("MorVu.ini");
+  const std::string index = prog_.Read("morvu_idx.dat");
+
+  const std::string log = more_ / "messages.txt";
+  const pid_t pid = Start({Pics()}, {"MORVU_TEST_NO_GL=1", "MORVU_TEST_MESSAGES=" + log});
+  EXPECT_EQ(Wait(pid), std::optional<int>(1));
+  // Message 62070, in either language.
+  EXPECT_NE(more_.Read("messages.txt").find("OpenGL"), std::string::npos);
+  EXPECT_EQ(prog_.Read("morvu_dat.csv"), csv);
+  EXPECT_EQ(prog_.Read("MorVu.ini"), ini);
+  EXPECT_EQ(prog_.Read("morvu_idx.dat"), index);
+}
+
 TEST_F(ProgramStart, MenusAreJapaneseOrEnglishByTheModuleBesideTheProgram) {
   auto expected_labels = [] {
     std::string labels;

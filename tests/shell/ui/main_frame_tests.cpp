@@ -228,7 +228,8 @@ TEST_F(MainFrameTest, ClosingDuringAnImportStopsItAndThenCloses) {
 
 TEST_F(MainFrameTest, ADropThatArrivesWithTheCloseImportsNothingAfterIt) {
   CreateFrame();
-  auto* target = dynamic_cast<wxFileDropTarget*>(View().GetDropTarget());
+  // Files are dropped on the canvas that covers the view.
+  auto* target = dynamic_cast<wxFileDropTarget*>(View().Canvas()->GetDropTarget());
   ASSERT_NE(target, nullptr);
   wxArrayString names;
   names.Add(wxString::FromUTF8(pics_ / "a.bmp"));
