@@ -450,7 +450,9 @@ class UnderWindowManager : public ProgramStart {
     }
   }
 
-  // Xvfb picks a free display and writes its number to a pipe.
+  // Xvfb picks a free display and writes its number to a pipe. The screen is
+  // large enough for every rectangle the tests leave the frame at, so the
+  // window manager has no reason to pull one back on screen.
   bool StartServer() {
     int fds[2];
     if (pipe(fds) != 0) return false;
@@ -458,7 +460,7 @@ class UnderWindowManager : public ProgramStart {
     if (xvfb_ == 0) {
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24", "-nolisten",
              "tcp", static_cast<char*>(nullptr));
       _exit(127);
     }
