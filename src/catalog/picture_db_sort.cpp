@@ -6,11 +6,14 @@
 // atlas (matched first, the path fill) leave each cell with its own record.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "catalog/picture_db.h"
@@ -253,8 +256,50 @@ struct ExactLess {
   }
 };
 
+// A stretch of keys that agree on their first `depth` bytes, still to sort;
+// `longer` when some path goes on past them.
+struct PathRun {
+  PathKey* first;
+  PathKey* last;
+  std::size_t depth;
+  bool longer;
+};
+
+void SortPathRun(PathKey* first, PathKey* last, std::size_t depth, std::vector<PathRun>* later = nullptr);
+
+void SortRun(const PathRun& run) {
+  if (run.longer)
+    SortPathRun(run.first, run.last, run.depth);
+  else
+    std::sort(run.first, run.last, ExactLess{run.depth});
+}
+
+// Sorts the runs on up to four threads. The runs are apart in the key array
+// and only read the paths, and each run comes out the same whichever thread
+// sorts it, so the order is the one a single thread gives.
+void SortRunsTogether(const std::vector<PathRun>& runs) {
+  std::atomic<std::size_t> next{0};
+  const auto work = [&runs, &next] {
+    for (std::size_t i = next++; i < runs.size(); i = next++) SortRun(runs[i]);
+  };
+  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned helpers = std::min(3u, cores > 1 ? cores - 1 : 0u);
+  std::vector<std::thread> threads;
+  for (unsigned k = 0; k < helpers && runs.size() > 1; ++k) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // fewer helpers: this thread does the rest
+    }
+  }
+  work();
+  for (std::thread& t : threads) t.join();
+}
+
 // Sorts [first, last), whose paths agree (folded) on their first `depth` bytes.
-void SortPathRun(PathKey* first, PathKey* last, std::size_t depth) {
+// With `later`, the runs that agree on a whole chunk are handed back there
+// instead of sorted.
+void SortPathRun(PathKey* first, PathKey* last, std::size_t depth, std::vector<PathRun>* later) {
   for (;;) {
     if (last - first <= kSmallRun) {
       std::sort(first, last, ExactLess{depth});
@@ -287,10 +332,11 @@ void SortPathRun(PathKey* first, PathKey* last, std::size_t depth) {
       ++end;
     }
     if (end - run > 1) {
-      if (longer)
-        SortPathRun(run, end, depth + kChunk);
+      const PathRun stretch{run, end, depth + kChunk, longer};
+      if (later != nullptr)
+        later->push_back(stretch);
       else
-        std::sort(run, end, ExactLess{depth + kChunk});
+        SortRun(stretch);
     }
     run = end;
   }
@@ -312,7 +358,11 @@ std::vector<std::uint32_t> SortRecordsByPath(std::vector<DbRecord>& records) {
     keys[i].size = static_cast<std::uint32_t>(records[i].m_Path.size());
     keys[i].index = static_cast<std::uint32_t>(i);
   }
-  SortPathRun(keys.data(), keys.data() + keys.size(), 0);
+  // A large catalogue's runs are sorted on several threads.
+  constexpr std::size_t kManyRecords = 100000;
+  std::vector<PathRun> runs;
+  SortPathRun(keys.data(), keys.data() + keys.size(), 0, keys.size() >= kManyRecords ? &runs : nullptr);
+  SortRunsTogether(runs);
   std::vector<std::uint32_t> from(keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) from[i] = keys[i].index;
   keys = {};

@@ -301,7 +301,7 @@ TEST(RecordOrders, PathOrderAgreesWithThePathComparatorOnLargeSets) {
   const std::vector<std::string> parts = {"/home/user/Pictures/", "2024/", "2024/05/", "Holiday/", "HOLIDAY/",
                                           "holiday/", "IMG_0001", "img_0001", "写真", "a", "A", "_", "-",
                                           ".jpg", ".JPG", "/", "@Z[", "`z{", "\xC1\xE1"};
-  for (std::size_t count : {40u, 700u, 5000u}) {
+  for (std::size_t count : {40u, 700u, 5000u, 150000u}) {  // the last on several threads
     SCOPED_TRACE(count);
     std::vector<DbRecord> records(count);
     std::vector<std::string> expected;
