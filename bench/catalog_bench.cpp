@@ -16,7 +16,9 @@
 // that grows faster than N log N from 100k to 1M. Two further tables split
 // Connect by file (Connect with side files moved away, one more each time: a
 // difference of best-of-five timings, so a small share can come out negative
-// on a busy machine) and Flush into building each file's bytes and the commit.
+// on a busy machine) and Flush into making each file's pieces and the writing.
+// Memory is the resident high-water mark (VmHWM, reset to the resident size
+// before each phase through /proc/self/clear_refs) over the resident size.
 //
 //   catalog_bench                  10k, 100k and 1M records
 //   catalog_bench --quick          10k only
@@ -403,16 +405,21 @@ bool RunSize(int n, const std::string& root, Figures& f) {
     }
     f.Set("time.flush", flush);
     f.Set("time.write_sync_baseline", write_sync);
-    // Flush's in-memory part: building each file's bytes (best of three).
+    // Flush's in-memory part: making each file's pieces, handed to a sink
+    // that only counts them (best of three).
     const std::vector<catalog::DbRecord>& recs = db.Records();
     const catalog::DbFileHeader header = catalog::DbFileHeader::NewIndex();
     std::size_t sink = 0;
+    const catalog::PieceSink count = [&sink](std::string_view piece) {
+      sink += piece.size();
+      return true;
+    };
     const std::function<void()> encoders[] = {
-        [&] { sink += catalog::EncodeIndexFile(header, recs)->size(); },
-        [&] { sink += catalog::EncodeKeywordFile(recs).size(); },
-        [&] { sink += catalog::EncodeFileNameFile(recs).size(); },
-        [&] { sink += catalog::EncodeTitleFile(recs).size(); },
-        [&] { sink += catalog::EncodeColourFile(recs).size(); },
+        [&] { catalog::WriteIndexFile(header, recs, count); },
+        [&] { catalog::WriteKeywordFile(recs, count); },
+        [&] { catalog::WriteFileNameFile(recs, count); },
+        [&] { catalog::WriteTitleFile(recs, count); },
+        [&] { catalog::WriteColourFile(recs, count); },
     };
     for (std::size_t k = 0; k < std::size(encoders); ++k) {
       f.Set("encode." + std::to_string(k), Best(3, [&] {
@@ -752,7 +759,7 @@ void PrintReport(const std::vector<int>& sizes, const std::vector<Figures>& all)
     }
     std::printf("\n");
   }
-  std::printf("\n%-30s", "Flush: encoding time per file");
+  std::printf("\n%-30s", "Flush: making each file's pieces");
   for (int n : sizes) std::printf(" %22d", n);
   std::printf("\n");
   for (std::size_t k = 0; k < std::size(kSetFiles); ++k) {
@@ -760,7 +767,7 @@ void PrintReport(const std::vector<int>& sizes, const std::vector<Figures>& all)
     for (const Figures& f : all) std::printf(" %22s", Human(f.Get("encode." + std::to_string(k)), "s").c_str());
     std::printf("\n");
   }
-  std::printf("  %-28s", "commit (Flush - encoding)");
+  std::printf("  %-28s", "writing (Flush - making)");
   for (const Figures& f : all) {
     double encode = 0;
     for (std::size_t k = 0; k < std::size(kSetFiles); ++k) encode += f.Get("encode." + std::to_string(k));
@@ -811,8 +818,16 @@ void PrintReport(const std::vector<int>& sizes, const std::vector<Figures>& all)
   const double cold_ratio = big.Get("time.connect_cold") / big.Get("time.read_baseline_cold");
   std::printf("  Connect / read, not cached    %6.2f  (target <= 3)  %s\n", cold_ratio,
               cold_ratio <= 3 ? "ok" : std::isnan(cold_ratio) ? "-" : "MISSED");
-  std::printf("  Flush / write + fsync the set %6.2f  (target <= 3)  %s\n", flush_ratio,
-              flush_ratio <= 3 ? "ok" : "MISSED");
+  std::printf("  Flush / write + fsync the set %6.2f  (target <= 2.5)  %s\n", flush_ratio,
+              flush_ratio <= 2.5 ? "ok" : "MISSED");
+  // Peak resident memory (VmHWM after a reset to the resident size) over the
+  // resident size before Connect, per record.
+  const double connect_peak = (big.Get("hwm.connect") - big.Get("rss_before.connect")) / n;
+  std::printf("  peak memory during Connect    %6.0f B a record  (target <= 400 B)  %s\n", connect_peak,
+              connect_peak <= 400 ? "ok" : "MISSED");
+  const double path_sort = big.Get("sort.path.cold");
+  std::printf("  path sort, cold               %s  (target < 0.6 s%s)  %s\n", Human(path_sort, "s").c_str(),
+              n >= 1000000 ? "" : " at 1M", path_sort < 0.6 ? "ok" : "MISSED");
   double worst = 0;
   std::string worst_name;
   for (const SortCase& c : SortCases()) {

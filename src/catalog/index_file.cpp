@@ -157,11 +157,29 @@ std::optional<std::vector<std::uint8_t>> EncodeIndexFile(const DbFileHeader& hea
   return out;
 }
 
+bool WriteIndexFile(const DbFileHeader& header, const std::vector<DbRecord>& records, const PieceSink& sink) {
+  const auto head = BeginIndexFile(header, 0);
+  if (!head || records.size() > std::numeric_limits<std::uint32_t>::max()) return false;
+  Pieces pieces(sink);
+  std::string& out = pieces.Buffer();
+  out.assign(head->begin(), head->end());
+  le::Put32(reinterpret_cast<std::uint8_t*>(out.data()) + 12, static_cast<std::uint32_t>(records.size()));
+  for (const DbRecord& r : records) {
+    const auto bytes = EncodeIndexRecord(r.Persistent());
+    out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    pieces.Next();
+  }
+  return pieces.Finish();
+}
+
 std::optional<std::vector<std::uint8_t>> EncodeIndexFile(const DbFileHeader& header,
                                                          const std::vector<DbRecord>& records) {
-  auto out = BeginIndexFile(header, records.size());
-  if (!out) return std::nullopt;
-  for (const DbRecord& r : records) AppendRecord(*out, r.Persistent());
+  std::vector<std::uint8_t> out;
+  const bool ok = WriteIndexFile(header, records, [&out](std::string_view piece) {
+    out.insert(out.end(), piece.begin(), piece.end());
+    return true;
+  });
+  if (!ok) return std::nullopt;
   return out;
 }
 

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/byte_pieces.h"
 #include "catalog/db_record.h"
 
 namespace catalog {
@@ -78,7 +79,10 @@ bool DecodeOldIndexRecord(std::span<const std::uint8_t> bytes, DbIndexRecord& ou
 std::optional<std::vector<std::uint8_t>> EncodeIndexFile(const DbFileHeader& header,
                                                          std::span<const DbIndexRecord> records);
 
-// The same for the records of a catalogue, taking their persistent halves.
+// The same for the records of a catalogue, taking their persistent halves:
+// written in pieces into a sink (as a save writes it; false on the cases
+// above or when the sink fails), and whole.
+bool WriteIndexFile(const DbFileHeader& header, const std::vector<DbRecord>& records, const PieceSink& sink);
 std::optional<std::vector<std::uint8_t>> EncodeIndexFile(const DbFileHeader& header,
                                                          const std::vector<DbRecord>& records);
 

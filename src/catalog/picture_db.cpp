@@ -1,7 +1,7 @@
 // The catalogue's life: creating missing files, connecting (with the old-index
 // conversion and its time-stamped backup), saving the file set, flushing,
 // resetting the data file and the exit sequence; and the atlas bookkeeping.
-// Whole files are read into memory and parsed there; every save goes through
+// Files are read and written a piece at a time; every save goes through
 // one SaveSet, so the index and its side files change together or not at all.
 #include "catalog/picture_db.h"
 
@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <memory>
 #include <utility>
 
 #include "catalog/data_block.h"
+#include "catalog/piece_reader.h"
 #include "catalog/save_set.h"
 #include "catalog/side_files.h"
 #include "platform/dialogs.h"
@@ -191,24 +193,20 @@ bool CPictureDb::Connect() {
     Say(res::FormatStr(res::str::kSaveNotFinished, m_Folder.c_str()));
     return false;
   }
-  // One buffer, sized once for the largest file, serves the index and then
-  // each side file in turn; it is freed however Connect ends.
-  struct BufferRelease {
-    CPictureDb* db;
-    ~BufferRelease() { db->FreeReadBuffer(); }
-  } release{this};
-  ReserveReadBuffer();
+  // Every file is read a piece at a time through a small buffer.
   const std::string index_path = IndexPath();
-  if (!ReadIntoBuffer(index_path)) {
+  auto index = std::make_unique<PieceReader>();
+  if (!index->Open(index_path)) {
     Say("Connect Error1");
     return false;
   }
-  if (ReadBytes().size() < kFileHeaderSize) {
+  std::span<const std::uint8_t> head = index->Take(kFileHeaderSize);
+  if (head.size() < kFileHeaderSize) {
     Say("Connect Error2");
     return false;
   }
   DbFileHeader header;
-  DecodeFileHeader(ReadBytes(), header);
+  DecodeFileHeader(head, header);
   const FileMagic magic = header.Magic();
   if (magic == FileMagic::kOldIndex) {
     const std::string question = res::Msg(res::msg::kUpgradeQuestion) + "\n" + header.MagicText() + "->" + kIndexMagic;
@@ -220,20 +218,23 @@ bool CPictureDb::Connect() {
       Say("DoConver1to2 Error");
       return false;
     }
-    if (!ReadIntoBuffer(index_path)) {
+    index = std::make_unique<PieceReader>();
+    if (!index->Open(index_path) || (head = index->Take(kFileHeaderSize)).size() < kFileHeaderSize) {
       Say("DoConver1to2 Error2");
       return false;
     }
+    DecodeFileHeader(head, header);
     platform::ShowMessage(res::Msg(res::msg::kUpgradeDone), platform::MsgIcon::kInfo);
   } else if (magic != FileMagic::kIndex) {
     Say(index_path + "\nINDEX VERSION ERROR OCCURED:\nCurrent:" + header.MagicText() +
         "\nRequired:" + kIndexMagic);
     return false;
   }
-  if (!ConnectFromIndexBytes(ReadBytes())) {
+  if (!ConnectFromIndex(*index, header)) {
     FreeAllRecords();
     return false;
   }
+  index.reset();
   m_DataPath = m_Folder + kDataFileName;
   if (!OpenDataFile()) {
     FreeAllRecords();
@@ -242,16 +243,14 @@ bool CPictureDb::Connect() {
   // The blocks first: the file-name file is checked against their paths.
   CheckDataFile();
   ReadSideFiles();
-  FreeReadBuffer();
   m_Connected = true;
   m_ResortFlag = true;
   return true;
 }
 
-bool CPictureDb::ConnectFromIndexBytes(std::span<const std::uint8_t> bytes) {
-  DbFileHeader header;
-  if (!DecodeFileHeader(bytes, header) || header.m_HeaderSize < kFileHeaderSize ||
-      header.m_HeaderSize > bytes.size()) {
+bool CPictureDb::ConnectFromIndex(PieceReader& index, const DbFileHeader& header) {
+  const std::uint64_t size = index.Size();
+  if (header.m_HeaderSize < kFileHeaderSize || header.m_HeaderSize > size) {
     Say("Connect Error2");
     return false;
   }
@@ -260,12 +259,20 @@ bool CPictureDb::ConnectFromIndexBytes(std::span<const std::uint8_t> bytes) {
         "\nRequired:" + kIndexMagic);
     return false;
   }
+  for (std::size_t skip = header.m_HeaderSize - kFileHeaderSize; skip > 0;) {
+    const std::size_t taken = index.Take(std::min(skip, PieceReader::kBufferBytes)).size();
+    if (taken == 0) {
+      Say("Connect Error2");
+      return false;
+    }
+    skip -= taken;
+  }
   // The count must agree with the file's length. When it does not, the whole
   // records the file holds are loaded, whichever of the two is larger, and a
   // copy of the file is kept before the next save replaces it.
-  const std::size_t held = bytes.size() - header.m_HeaderSize;
-  const std::size_t count = held / kIndexRecordSize;
-  if (held != std::size_t{header.m_Count} * kIndexRecordSize) {
+  const std::uint64_t held = size - header.m_HeaderSize;
+  const auto count = static_cast<std::size_t>(held / kIndexRecordSize);
+  if (held != std::uint64_t{header.m_Count} * kIndexRecordSize) {
     Say(res::FormatStr(res::str::kIndexDamaged, IndexPath().c_str(), header.m_Count,
                          static_cast<unsigned>(count)) +
         "\n" + KeepDamagedCopy(IndexPath()));
@@ -276,11 +283,17 @@ bool CPictureDb::ConnectFromIndexBytes(std::span<const std::uint8_t> bytes) {
   // Headroom, so that the first appends after connecting do not move every record.
   m_Records.reserve(count + count / 8 + 1024);
   AdviseHugePages(m_Records.data(), m_Records.capacity() * sizeof(DbRecord));
-  // `count` whole records lie inside `bytes` (bounded above): each loads
-  // without a check of its own.
-  const std::uint8_t* p = bytes.data() + header.m_HeaderSize;
-  for (std::size_t i = 0; i < count; ++i, p += kIndexRecordSize) {
-    m_Records.emplace_back(LoadIndexRecord(p));
+  // A piece of whole records at a time; a file that shrank meanwhile gives
+  // the records it still held.
+  constexpr std::size_t kPerPiece = PieceReader::kBufferBytes / kIndexRecordSize;
+  while (m_Records.size() < count) {
+    const std::size_t want = std::min(kPerPiece, count - m_Records.size());
+    const std::span<const std::uint8_t> piece = index.Take(want * kIndexRecordSize);
+    const std::uint8_t* p = piece.data();
+    for (std::size_t k = 0; k < piece.size() / kIndexRecordSize; ++k, p += kIndexRecordSize) {
+      m_Records.emplace_back(LoadIndexRecord(p));
+    }
+    if (piece.size() < want * kIndexRecordSize) break;
   }
   return true;
 }
@@ -364,15 +377,13 @@ bool CPictureDb::WriteFileSet(const std::vector<DbRecord>& records,
                               const std::string& new_data_file) {
   // Blocks first: the index must never point at bytes that are not on disk.
   if (!SyncDataFile()) return false;
-  const std::optional<std::vector<std::uint8_t>> index = EncodeIndexFile(m_IndexHeader, records);
-  if (!index) return false;
+  // Each file is written in pieces as it is made: no whole file is held.
   SaveSet set(m_Folder);
-  set.AddFile(kIndexFileName, std::string_view(reinterpret_cast<const char*>(index->data()),
-                                               index->size()));
-  set.AddFile(kKeywordFileName, EncodeKeywordFile(records));
-  set.AddFile(kFileNameFileName, EncodeFileNameFile(records));
-  set.AddFile(kTitleFileName, EncodeTitleFile(records));
-  set.AddFile(kColourFileName, EncodeColourFile(records));
+  set.AddFile(kIndexFileName, [&](const PieceSink& sink) { return WriteIndexFile(m_IndexHeader, records, sink); });
+  set.AddFile(kKeywordFileName, [&](const PieceSink& sink) { return catalog::WriteKeywordFile(records, sink); });
+  set.AddFile(kFileNameFileName, [&](const PieceSink& sink) { return catalog::WriteFileNameFile(records, sink); });
+  set.AddFile(kTitleFileName, [&](const PieceSink& sink) { return catalog::WriteTitleFile(records, sink); });
+  set.AddFile(kColourFileName, [&](const PieceSink& sink) { return catalog::WriteColourFile(records, sink); });
   if (!new_data_file.empty()) set.AddFinishedFile(new_data_file, kDataFileName);
   if (set.Failed()) {
     set.Abort();

@@ -29,6 +29,7 @@ class ProgressSink;
 
 namespace catalog {
 
+class PieceReader;
 class SaveSet;
 struct PictureDbTestAccess;
 enum class RecoverResult;
@@ -312,7 +313,9 @@ class CPictureDb {
   bool OpenDataFile();
   void CloseDataFile();
   void FreeAllRecords();
-  bool ConnectFromIndexBytes(std::span<const std::uint8_t> bytes);
+  // Loads the records of a current index whose first 256 bytes were read
+  // (`header`) from `index`, the rest a piece at a time.
+  bool ConnectFromIndex(PieceReader& index, const DbFileHeader& header);
   void ReadSideFiles();
   // Builds the whole set for `records` (index from m_IndexHeader) and commits it.
   bool WriteFileSet(const std::vector<DbRecord>& records, const std::string& new_data_file);
@@ -343,18 +346,6 @@ class CPictureDb {
   // (a file of another catalogue with the same count would make every path
   // wrong). True unless most of the paths checked disagree.
   bool PathsMatchBlocks() const;
-  // Reads a whole file into m_ReadBuffer, which is reused from file to file
-  // while connecting; false when the file is missing or unreadable. The
-  // buffer grows (without keeping or zeroing its bytes) only for a larger file.
-  bool ReadIntoBuffer(const std::string& path);
-  // The bytes of the last file read.
-  std::span<const std::uint8_t> ReadBytes() const {
-    return std::span<const std::uint8_t>(m_ReadBuffer.get(), m_ReadSize);
-  }
-  // Sizes the buffer once for the largest of the catalogue files that exist.
-  void ReserveReadBuffer();
-  void FreeReadBuffer();
-
   // Members (after construction: see the constructor).
   std::vector<DbRecord> m_Records;
   int m_DataFile = -1;                // file descriptor of the data file while connected
@@ -373,10 +364,6 @@ class CPictureDb {
   // the number of records loaded (they differ when the index was short).
   std::size_t m_SideFileCount = 0;
   std::vector<std::string> m_RejectedFiles;
-  // Not value-initialised: only the m_ReadSize bytes read(2) put there are used.
-  std::unique_ptr<std::uint8_t[]> m_ReadBuffer;
-  std::size_t m_ReadSize = 0;
-  std::size_t m_ReadCapacity = 0;
   platform::ProgressSink* m_Progress = nullptr;
   std::function<std::int64_t()> m_Clock;
   int m_ErrorBatchDepth = 0;

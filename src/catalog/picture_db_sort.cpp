@@ -6,11 +6,14 @@
 // atlas (matched first, the path fill) leave each cell with its own record.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "catalog/picture_db.h"
@@ -52,7 +55,8 @@ std::uint64_t DoubleKey(double v) {
 }
 
 // Moves the records so that new position i holds the record that was at
-// from[i] (an empty `from` leaves them as they are). Each record is moved once, apart from one temporary per cycle.
+// from[i] (an empty `from` leaves them as they are). Each record is moved once,
+// apart from one temporary per cycle.
 void ApplyPermutation(std::vector<DbRecord>& records, const std::vector<std::uint32_t>& from) {
   const std::size_t n = from.empty() ? 0 : records.size();
   std::vector<bool> placed(n, false);
@@ -86,7 +90,7 @@ std::vector<std::uint32_t> ApplyPermutation(std::vector<DbRecord>& records, cons
 // entry is moved to its record's new index, so that the cells can still be
 // freed (or kept) record by record.
 void FollowRecords(std::array<int, kMaxAtlasCells>& cells, const std::vector<std::uint32_t>& from) {
-  if (from.empty()) return;
+  if (from.empty() || std::all_of(cells.begin(), cells.end(), [](int cell) { return cell < 0; })) return;
   std::vector<int> new_index(from.size());
   for (std::size_t i = 0; i < from.size(); ++i) new_index[from[i]] = static_cast<int>(i);
   for (int& cell : cells)
@@ -106,19 +110,23 @@ std::vector<std::uint32_t> SortByKey(std::vector<DbRecord>& records, KeyOf key_o
 
 // --- Path order ---------------------------------------------------------------
 // Paths share long folder prefixes, so comparing whole paths again and again
-// is slow at a million records. The paths are sorted sixteen folded bytes at
-// a time, most significant first (a radix sort with 128-bit digits): only runs
-// that agree on every byte so far go on to the next sixteen, a run that agrees
-// on all sixteen skips the sort, and small runs finish with the exact
-// comparator (which also breaks ties between paths that differ only in case).
+// is slow at a million records. The paths are sorted 32 folded bytes at a
+// time, most significant first: each record's next 32 bytes are read once into
+// its key, the keys are spread byte by byte into 256 buckets (the bytes every
+// key of a run shares are skipped, not sorted), only runs that agree on all 32
+// go on to the next 32, and small runs finish with
+// the exact comparator (which also breaks ties between paths that differ only
+// in case, and then keeps the records' own order).
 
-constexpr std::size_t kChunk = 16;
+constexpr std::size_t kChunkWords = 4;
+constexpr std::size_t kChunk = 8 * kChunkWords;
 constexpr std::ptrdiff_t kSmallRun = 32;
+constexpr std::ptrdiff_t kPathsAhead = 16;
 
 struct PathKey {
-  std::uint64_t high = 0, low = 0;  // folded bytes [depth, depth + 16), zero after the end
+  std::array<std::uint64_t, kChunkWords> words{};  // folded bytes [depth, depth + 32), zero after the end
   const char* data = nullptr;
-  std::size_t size = 0;
+  std::uint32_t size = 0;
   std::uint32_t index = 0;
 };
 
@@ -154,9 +162,66 @@ std::uint64_t FoldedWord(const PathKey& key, std::size_t at) {
 }
 
 bool ChunkLess(const PathKey& a, const PathKey& b) {
-  if (a.high != b.high) return a.high < b.high;
-  if (a.low != b.low) return a.low < b.low;
+  for (std::size_t w = 0; w < kChunkWords; ++w)
+    if (a.words[w] != b.words[w]) return a.words[w] < b.words[w];
   return a.index < b.index;
+}
+
+bool SameChunk(const PathKey& a, const PathKey& b) { return a.words == b.words; }
+
+// Byte `at` (0 to 31) of a key's chunk.
+unsigned ChunkByte(const PathKey& key, int at) {
+  return static_cast<unsigned>(key.words[static_cast<std::size_t>(at / 8)] >> (56 - 8 * (at % 8))) & 0xFFu;
+}
+
+// The first chunk byte, from `at` on, in which the keys of [first, last)
+// differ; 32 when they agree on every one.
+int FirstDifferingByte(const PathKey* first, const PathKey* last, int at) {
+  std::array<std::uint64_t, kChunkWords> differ{};
+  for (const PathKey* it = first; it != last; ++it)
+    for (std::size_t w = 0; w < kChunkWords; ++w) differ[w] |= it->words[w] ^ first->words[w];
+  for (std::size_t w = 0; w < kChunkWords; ++w)
+    if (differ[w] != 0) return std::max(static_cast<int>(8 * w) + std::countl_zero(differ[w]) / 8, at);
+  return static_cast<int>(kChunk);
+}
+
+// Puts [first, last) in the order of their chunks, keys that agree on bytes
+// [0, at) already together. Keys with the same chunk end up next to each
+// other in any order: the caller orders each such run.
+void SortChunks(PathKey* first, PathKey* last, int at) {
+  if (last - first <= kSmallRun) {
+    std::sort(first, last, ChunkLess);
+    return;
+  }
+  at = FirstDifferingByte(first, last, at);
+  if (at == static_cast<int>(kChunk)) return;
+  std::array<std::size_t, 256> count{};
+  for (const PathKey* it = first; it != last; ++it) ++count[ChunkByte(*it, at)];
+  // In place: each bucket's next free slot takes the keys that belong there.
+  std::array<PathKey*, 256> next{}, end{};
+  PathKey* place = first;
+  for (int b = 0; b < 256; ++b) {
+    next[b] = place;
+    place += count[b];
+    end[b] = place;
+  }
+  for (int b = 0; b < 256; ++b) {
+    while (next[b] != end[b]) {
+      const unsigned home = ChunkByte(*next[b], at);
+      if (static_cast<int>(home) == b) {
+        ++next[b];
+      } else {
+        std::swap(*next[b], *next[home]);
+        ++next[home];
+      }
+    }
+  }
+  PathKey* bucket = first;
+  for (int b = 0; b < 256; ++b) {
+    PathKey* const bucket_end = bucket + count[b];
+    if (count[b] > 1) SortChunks(bucket, bucket_end, at + 1);
+    bucket = bucket_end;
+  }
 }
 
 // platform::ComparePaths for two paths known to agree (folded) on their first
@@ -191,8 +256,50 @@ struct ExactLess {
   }
 };
 
+// A stretch of keys that agree on their first `depth` bytes, still to sort;
+// `longer` when some path goes on past them.
+struct PathRun {
+  PathKey* first;
+  PathKey* last;
+  std::size_t depth;
+  bool longer;
+};
+
+void SortPathRun(PathKey* first, PathKey* last, std::size_t depth, std::vector<PathRun>* later = nullptr);
+
+void SortRun(const PathRun& run) {
+  if (run.longer)
+    SortPathRun(run.first, run.last, run.depth);
+  else
+    std::sort(run.first, run.last, ExactLess{run.depth});
+}
+
+// Sorts the runs on up to four threads. The runs are apart in the key array
+// and only read the paths, and each run comes out the same whichever thread
+// sorts it, so the order is the one a single thread gives.
+void SortRunsTogether(const std::vector<PathRun>& runs) {
+  std::atomic<std::size_t> next{0};
+  const auto work = [&runs, &next] {
+    for (std::size_t i = next++; i < runs.size(); i = next++) SortRun(runs[i]);
+  };
+  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned helpers = std::min(3u, cores > 1 ? cores - 1 : 0u);
+  std::vector<std::thread> threads;
+  for (unsigned k = 0; k < helpers && runs.size() > 1; ++k) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // fewer helpers: this thread does the rest
+    }
+  }
+  work();
+  for (std::thread& t : threads) t.join();
+}
+
 // Sorts [first, last), whose paths agree (folded) on their first `depth` bytes.
-void SortPathRun(PathKey* first, PathKey* last, std::size_t depth) {
+// With `later`, the runs that agree on a whole chunk are handed back there
+// instead of sorted.
+void SortPathRun(PathKey* first, PathKey* last, std::size_t depth, std::vector<PathRun>* later) {
   for (;;) {
     if (last - first <= kSmallRun) {
       std::sort(first, last, ExactLess{depth});
@@ -200,9 +307,13 @@ void SortPathRun(PathKey* first, PathKey* last, std::size_t depth) {
     }
     bool all_equal = true, any_longer = false;
     for (PathKey* it = first; it != last; ++it) {
-      it->high = FoldedWord(*it, depth);
-      it->low = FoldedWord(*it, depth + 8);
-      all_equal = all_equal && it->high == first->high && it->low == first->low;
+      // The paths lie all over the heap: ask for the ones a few keys ahead.
+      if (last - it > kPathsAhead) {
+        const PathKey& ahead = it[kPathsAhead];
+        __builtin_prefetch(ahead.data + std::min<std::size_t>(depth, ahead.size));
+      }
+      for (std::size_t w = 0; w < kChunkWords; ++w) it->words[w] = FoldedWord(*it, depth + 8 * w);
+      all_equal = all_equal && SameChunk(*it, *first);
       any_longer = any_longer || it->size > depth + kChunk;
     }
     if (!any_longer) {  // every path ends within this chunk
@@ -212,19 +323,20 @@ void SortPathRun(PathKey* first, PathKey* last, std::size_t depth) {
     if (!all_equal) break;
     depth += kChunk;  // one shared stretch: nothing to sort here
   }
-  std::sort(first, last, ChunkLess);
+  SortChunks(first, last, 0);
   for (PathKey* run = first; run != last;) {
     PathKey* end = run + 1;
     bool longer = run->size > depth + kChunk;
-    while (end != last && end->high == run->high && end->low == run->low) {
+    while (end != last && SameChunk(*end, *run)) {
       longer = longer || end->size > depth + kChunk;
       ++end;
     }
     if (end - run > 1) {
-      if (longer)
-        SortPathRun(run, end, depth + kChunk);
+      const PathRun stretch{run, end, depth + kChunk, longer};
+      if (later != nullptr)
+        later->push_back(stretch);
       else
-        std::sort(run, end, ExactLess{depth + kChunk});
+        SortRun(stretch);
     }
     run = end;
   }
@@ -236,16 +348,21 @@ std::vector<std::uint32_t> SortRecordsByPath(std::vector<DbRecord>& records) {
   for (std::size_t i = 1; i < records.size() && in_order; ++i) {
     const std::string& a = records[i - 1].m_Path;
     const std::string& b = records[i].m_Path;
-    in_order = !less(PathKey{0, 0, b.data(), b.size(), 1}, PathKey{0, 0, a.data(), a.size(), 0});
+    in_order = !less(PathKey{{}, b.data(), static_cast<std::uint32_t>(b.size()), 1},
+                     PathKey{{}, a.data(), static_cast<std::uint32_t>(a.size()), 0});
   }
   if (in_order) return {};  // as after a save: nothing to move
   std::vector<PathKey> keys(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     keys[i].data = records[i].m_Path.data();
-    keys[i].size = records[i].m_Path.size();
+    keys[i].size = static_cast<std::uint32_t>(records[i].m_Path.size());
     keys[i].index = static_cast<std::uint32_t>(i);
   }
-  SortPathRun(keys.data(), keys.data() + keys.size(), 0);
+  // A large catalogue's runs are sorted on several threads.
+  constexpr std::size_t kManyRecords = 100000;
+  std::vector<PathRun> runs;
+  SortPathRun(keys.data(), keys.data() + keys.size(), 0, keys.size() >= kManyRecords ? &runs : nullptr);
+  SortRunsTogether(runs);
   std::vector<std::uint32_t> from(keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) from[i] = keys[i].index;
   keys = {};

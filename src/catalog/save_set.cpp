@@ -16,6 +16,8 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "catalog/compaction.h"
 #include "catalog/csv_exchange.h"
@@ -151,6 +153,31 @@ bool FinishRenames(const std::string& folder, const Pairs& pairs) {
   return ok;
 }
 
+// The files a set's renames will replace, held open: the blocks of a
+// replaced file are freed only when its last descriptor closes.
+std::vector<int> HoldTargets(const std::string& folder, const Pairs& pairs) {
+  std::vector<int> held;
+  for (const auto& pair : pairs) {
+    const int fd = open((folder + pair.second).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd >= 0) held.push_back(fd);
+  }
+  return held;
+}
+
+// Lets the replaced files go on a thread of its own: freeing the blocks of a
+// large old file takes a while, and nothing waits for it.
+void ReleaseInBackground(std::vector<int> held) {
+  if (held.empty()) return;
+  const auto release = [](const std::vector<int>& fds) {
+    for (const int fd : fds) close(fd);
+  };
+  try {
+    std::thread(release, held).detach();
+  } catch (const std::system_error&) {
+    release(held);
+  }
+}
+
 std::string FolderForSync(const std::string& folder) {
   return folder.empty() ? std::string(".") : folder;
 }
@@ -164,12 +191,28 @@ SaveSet::~SaveSet() {
 }
 
 bool SaveSet::AddFile(const std::string& name, std::string_view bytes) {
+  return AddFile(name, [bytes](const PieceSink& sink) { return sink(bytes); });
+}
+
+bool SaveSet::AddFile(const std::string& name, const PieceWriter& write) {
   if (failed_ || done_ || !IsMember(name)) {
     failed_ = true;
     return false;
   }
+  // The writing of each few megabytes starts while the next are made.
+  constexpr std::size_t kWriteBackBytes = std::size_t{8} << 20;
   platform::AtomicFile file;
-  if (!file.Open(folder_ + name) || !file.Write(bytes) || !file.Finish()) {
+  std::size_t unsent = 0;
+  const auto to_file = [&file, &unsent](std::string_view piece) {
+    if (!file.Write(piece)) return false;
+    unsent += piece.size();
+    if (unsent >= kWriteBackBytes) {
+      file.StartWriteBack();
+      unsent = 0;
+    }
+    return true;
+  };
+  if (!file.Open(folder_ + name) || !write(to_file) || !file.Finish()) {
     file.Abort();
     failed_ = true;
     return false;
@@ -239,7 +282,10 @@ CommitResult SaveSet::Commit() {
   Pairs pairs;
   for (const Entry& e : entries_) pairs.emplace_back(e.temp, e.target);
   entries_.clear();
-  if (!FinishRenames(folder_, pairs)) return CommitResult::kPending;
+  std::vector<int> replaced = HoldTargets(folder_, pairs);
+  const bool renamed = FinishRenames(folder_, pairs);
+  ReleaseInBackground(std::move(replaced));
+  if (!renamed) return CommitResult::kPending;
   if (!platform::SyncFolder(FolderForSync(folder_))) return CommitResult::kPending;
   unlink((folder_ + kCommitMarkerName).c_str());
   platform::SyncFolder(FolderForSync(folder_));

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/byte_pieces.h"
+
 namespace catalog {
 
 // The marker's name in the catalogue folder.
@@ -35,6 +37,9 @@ class SaveSet {
   // index, a side file or the data file). False on any failure or for any
   // other name; the set then commits nothing.
   bool AddFile(const std::string& name, std::string_view bytes);
+  // The same for a file written in pieces: each piece goes to the disk's
+  // queue while the next is made.
+  bool AddFile(const std::string& name, const PieceWriter& write);
   // Joins a file the caller has already written, synced and closed in the
   // folder (compaction's new data file) as the new content of `name`, a member
   // of the set. The file is not removed when the set fails.

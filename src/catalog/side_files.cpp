@@ -1,6 +1,6 @@
 // The side files: keywords, paths, titles and colour histograms, addressed by
-// record index. Writers build each file in one buffer; readers take the whole
-// file into memory, walk its lines without copying them, accept an index only
+// record index. Writers hand each file on in pieces; readers walk its lines a
+// piece at a time without copying them, accept an index only
 // when it is all digits and names a loaded record, and refuse a file whose
 // magic or count does not match, or a file-name file whose paths disagree with
 // the blocks' (keeping a copy of it, so the next save cannot lose what it held).
@@ -20,6 +20,7 @@
 #include "catalog/data_block.h"
 #include "catalog/le_bytes.h"
 #include "catalog/picture_db.h"
+#include "catalog/piece_reader.h"
 #include "catalog/save_set.h"
 #include "catalog/side_files.h"
 #include "platform/file_io.h"
@@ -54,10 +55,8 @@ void AppendClean(std::string& out, std::string_view text, bool keyword) {
 
 namespace {
 
-std::string Head(const char* magic, std::size_t count, std::size_t reserve) {
-  std::string out;
-  out.reserve(reserve);
-  out += magic;
+std::string Head(const char* magic, std::size_t count) {
+  std::string out = magic;
   out += '\n';
   AppendInt(out, static_cast<long long>(count));
   out += '\n';
@@ -87,26 +86,6 @@ std::optional<long long> StrictInt(std::string_view s) {
   return neg ? -static_cast<long long>(*v) : static_cast<long long>(*v);
 }
 
-// Walks the lines of a text file; LF or CR LF ends a line, and a last line
-// without its end counts.
-class LineReader {
- public:
-  explicit LineReader(std::string_view text) : text_(text) {}
-  bool Next(std::string_view& line) {
-    if (pos_ >= text_.size()) return false;
-    std::size_t end = text_.find('\n', pos_);
-    if (end == std::string_view::npos) end = text_.size();
-    line = text_.substr(pos_, end - pos_);
-    pos_ = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return true;
-  }
-
- private:
-  std::string_view text_;
-  std::size_t pos_ = 0;
-};
-
 enum class HeadCheck { kOk, kRefused };
 
 // A side file belongs to the index when its count is the index header's or,
@@ -115,26 +94,22 @@ bool CountMatches(std::size_t count, std::size_t header_count, std::size_t loade
   return count == header_count || count == loaded;
 }
 
-HeadCheck CheckHead(LineReader& lines, const char* magic, std::size_t header_count,
+HeadCheck CheckHead(PieceReader& lines, const char* magic, std::size_t header_count,
                     std::size_t loaded) {
   std::string_view line;
-  if (!lines.Next(line) || line != magic) return HeadCheck::kRefused;
-  if (!lines.Next(line)) return HeadCheck::kRefused;
+  if (!lines.NextLine(line) || line != magic) return HeadCheck::kRefused;
+  if (!lines.NextLine(line)) return HeadCheck::kRefused;
   const std::optional<std::size_t> count = StrictIndex(line);
   if (!count || !CountMatches(*count, header_count, loaded)) return HeadCheck::kRefused;
   return HeadCheck::kOk;
 }
 
-std::string_view BufferText(std::span<const std::uint8_t> b) {
-  return std::string_view(reinterpret_cast<const char*>(b.data()), b.size());
-}
-
 // The lines "index text" of the file-name and title files: everything after
 // the first blank is the text (a path may hold blanks).
-void ReadIndexedTexts(LineReader& lines, std::vector<DbRecord>& records,
+void ReadIndexedTexts(PieceReader& lines, std::vector<DbRecord>& records,
                       std::string DbRecord::*field) {
   std::string_view line;
-  while (lines.Next(line)) {
+  while (lines.NextLine(line)) {
     const std::size_t blank = line.find(' ');
     if (blank == std::string_view::npos) continue;
     const std::optional<std::size_t> i = StrictIndex(line.substr(0, blank));
@@ -156,8 +131,10 @@ bool SamePathAsBlock(std::string_view side, std::string_view block) {
 
 }  // namespace
 
-std::string EncodeKeywordFile(const std::vector<DbRecord>& records) {
-  std::string out = Head(kKeywordMagic, records.size(), 64 + records.size() * 8);
+bool WriteKeywordFile(const std::vector<DbRecord>& records, const PieceSink& sink) {
+  Pieces pieces(sink);
+  std::string& out = pieces.Buffer();
+  out += Head(kKeywordMagic, records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     const std::vector<std::string>& kw = records[i].m_Keywords;
     if (kw.empty()) continue;
@@ -170,133 +147,99 @@ std::string EncodeKeywordFile(const std::vector<DbRecord>& records) {
       AppendClean(out, kw[k], true);
     }
     out += '\n';
+    pieces.Next();
   }
-  return out;
+  return pieces.Finish();
 }
 
-std::string EncodeFileNameFile(const std::vector<DbRecord>& records) {
-  std::size_t total = 64;
-  for (const DbRecord& r : records) total += r.m_Path.size() + 9;
-  std::string out = Head(kFileNameMagic, records.size(), total);
+bool WriteFileNameFile(const std::vector<DbRecord>& records, const PieceSink& sink) {
+  Pieces pieces(sink);
+  std::string& out = pieces.Buffer();
+  out += Head(kFileNameMagic, records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     AppendInt(out, static_cast<long long>(i));
     out += ' ';
     AppendClean(out, records[i].m_Path, false);
     out += '\n';
+    pieces.Next();
   }
-  return out;
+  return pieces.Finish();
 }
 
-std::string EncodeTitleFile(const std::vector<DbRecord>& records) {
-  std::string out = Head(kTitleMagic, records.size(), 64);
+bool WriteTitleFile(const std::vector<DbRecord>& records, const PieceSink& sink) {
+  Pieces pieces(sink);
+  std::string& out = pieces.Buffer();
+  out += Head(kTitleMagic, records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (records[i].m_Title.empty()) continue;
     AppendInt(out, static_cast<long long>(i));
     out += ' ';
     AppendClean(out, records[i].m_Title, false);
     out += '\n';
+    pieces.Next();
   }
-  return out;
+  return pieces.Finish();
+}
+
+bool WriteColourFile(const std::vector<DbRecord>& records, const PieceSink& sink) {
+  Pieces pieces(sink);
+  std::string& out = pieces.Buffer();
+  out.assign(kColourHeaderSize, '\0');
+  auto* head = reinterpret_cast<std::uint8_t*>(out.data());
+  head[0] = 'C';
+  head[1] = 'L';
+  head[2] = '2';
+  le::Put32(head + 4, static_cast<std::uint32_t>(records.size()));
+  for (const DbRecord& r : records) {
+    const std::size_t at = out.size();
+    out.resize(at + kColourRecordSize);
+    auto* q = reinterpret_cast<std::uint8_t*>(out.data() + at);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(q, r.m_Histogram.m_Counts.data(), kColourRecordSize);
+    } else {
+      for (std::uint16_t c : r.m_Histogram.m_Counts) {
+        le::Put16(q, c);
+        q += 2;
+      }
+    }
+    pieces.Next();
+  }
+  return pieces.Finish();
+}
+
+std::string EncodeKeywordFile(const std::vector<DbRecord>& records) {
+  return Collect([&](const PieceSink& sink) { return WriteKeywordFile(records, sink); });
+}
+
+std::string EncodeFileNameFile(const std::vector<DbRecord>& records) {
+  return Collect([&](const PieceSink& sink) { return WriteFileNameFile(records, sink); });
+}
+
+std::string EncodeTitleFile(const std::vector<DbRecord>& records) {
+  return Collect([&](const PieceSink& sink) { return WriteTitleFile(records, sink); });
 }
 
 std::string EncodeColourFile(const std::vector<DbRecord>& records) {
-  std::string out(kColourHeaderSize + kColourRecordSize * records.size(), '\0');
-  auto* p = reinterpret_cast<std::uint8_t*>(out.data());
-  p[0] = 'C';
-  p[1] = 'L';
-  p[2] = '2';
-  le::Put32(p + 4, static_cast<std::uint32_t>(records.size()));
-  std::uint8_t* q = p + kColourHeaderSize;
-  for (const DbRecord& r : records) {
-    for (std::uint16_t c : r.m_Histogram.m_Counts) {
-      le::Put16(q, c);
-      q += 2;
-    }
-  }
-  return out;
+  return Collect([&](const PieceSink& sink) { return WriteColourFile(records, sink); });
 }
 
 // ---- CPictureDb members ---------------------------------------------------
 
 bool CPictureDb::WriteKeywordFile(SaveSet& set) const {
-  return set.AddFile(kKeywordFileName, EncodeKeywordFile(m_Records));
+  return set.AddFile(kKeywordFileName, [this](const PieceSink& sink) { return catalog::WriteKeywordFile(m_Records, sink); });
 }
 
 bool CPictureDb::WriteFileNameFile(SaveSet& set) {
   FillEmptyPaths(nullptr);
-  return set.AddFile(kFileNameFileName, EncodeFileNameFile(m_Records));
+  return set.AddFile(kFileNameFileName, [this](const PieceSink& sink) { return catalog::WriteFileNameFile(m_Records, sink); });
 }
 
 bool CPictureDb::WriteTitleFile(SaveSet& set) const {
-  return set.AddFile(kTitleFileName, EncodeTitleFile(m_Records));
+  return set.AddFile(kTitleFileName, [this](const PieceSink& sink) { return catalog::WriteTitleFile(m_Records, sink); });
 }
 
 bool CPictureDb::WriteColourFile(SaveSet& set) const {
-  return set.AddFile(kColourFileName, EncodeColourFile(m_Records));
-}
-
-bool CPictureDb::ReadIntoBuffer(const std::string& path) {
-  const int fd = platform::OpenRegularFile(path, O_RDONLY);
-  if (fd < 0) return false;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return false;
-  }
-  m_ReadSize = 0;
-  const std::size_t size = static_cast<std::size_t>(st.st_size);
-  if (size > m_ReadCapacity) {
-    // The old bytes are not needed: free them first, and leave the new ones
-    // as they are (read(2) fills what is used).
-    FreeReadBuffer();
-    m_ReadBuffer.reset(new (std::nothrow) std::uint8_t[size]);
-    if (!m_ReadBuffer) {
-      close(fd);
-      return false;
-    }
-    m_ReadCapacity = size;
-    AdviseHugePages(m_ReadBuffer.get(), size);
-  }
-  std::uint8_t* const buffer = m_ReadBuffer.get();
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = read(fd, buffer + done, size - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      close(fd);
-      return false;
-    }
-    if (n == 0) break;  // the file shrank meanwhile
-    done += static_cast<std::size_t>(n);
-  }
-  close(fd);
-  m_ReadSize = done;
-  return true;
-}
-
-void CPictureDb::ReserveReadBuffer() {
-  const char* const names[] = {kIndexFileName, kKeywordFileName, kFileNameFileName, kTitleFileName,
-                               kColourFileName};
-  std::size_t largest = 0;
-  for (const char* name : names) {
-    struct stat st;
-    if (stat((m_Folder + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-      largest = std::max(largest, static_cast<std::size_t>(st.st_size));
-    }
-  }
-  if (largest <= m_ReadCapacity) return;
-  FreeReadBuffer();
-  // A failure here is not one: ReadIntoBuffer tries again for the file it needs.
-  m_ReadBuffer.reset(new (std::nothrow) std::uint8_t[largest]);
-  if (!m_ReadBuffer) return;
-  m_ReadCapacity = largest;
-  AdviseHugePages(m_ReadBuffer.get(), largest);
-}
-
-void CPictureDb::FreeReadBuffer() {
-  m_ReadBuffer.reset();
-  m_ReadSize = 0;
-  m_ReadCapacity = 0;
+  return set.AddFile(kColourFileName, [this](const PieceSink& sink) { return catalog::WriteColourFile(m_Records, sink); });
 }
 
 void CPictureDb::KeepRejected(const std::string& name) {
@@ -306,8 +249,8 @@ void CPictureDb::KeepRejected(const std::string& name) {
 }
 
 bool CPictureDb::ReadKeywordFile() {
-  if (!ReadIntoBuffer(m_Folder + kKeywordFileName)) return false;
-  LineReader lines(BufferText(ReadBytes()));
+  PieceReader lines;
+  if (!lines.Open(m_Folder + kKeywordFileName)) return false;
   if (CheckHead(lines, kKeywordMagic, m_SideFileCount, m_Records.size()) != HeadCheck::kOk) {
     KeepRejected(kKeywordFileName);
     return false;
@@ -315,7 +258,7 @@ bool CPictureDb::ReadKeywordFile() {
   // A line is "index count keyword..." split at every blank: at least three
   // fields, and the count must be the number of keyword fields (or -1: none).
   std::string_view line;
-  while (lines.Next(line)) {
+  while (lines.NextLine(line)) {
     const std::size_t first = line.find(' ');
     if (first == std::string_view::npos) continue;
     const std::size_t second = line.find(' ', first + 1);
@@ -348,8 +291,8 @@ bool CPictureDb::ReadKeywordFile() {
 }
 
 bool CPictureDb::ReadFileNameFile() {
-  if (!ReadIntoBuffer(m_Folder + kFileNameFileName)) return false;
-  LineReader lines(BufferText(ReadBytes()));
+  PieceReader lines;
+  if (!lines.Open(m_Folder + kFileNameFileName)) return false;
   if (CheckHead(lines, kFileNameMagic, m_SideFileCount, m_Records.size()) != HeadCheck::kOk) {
     KeepRejected(kFileNameFileName);
     return false;
@@ -386,8 +329,8 @@ bool CPictureDb::PathsMatchBlocks() const {
 }
 
 bool CPictureDb::ReadTitleFile() {
-  if (!ReadIntoBuffer(m_Folder + kTitleFileName)) return false;
-  LineReader lines(BufferText(ReadBytes()));
+  PieceReader lines;
+  if (!lines.Open(m_Folder + kTitleFileName)) return false;
   if (CheckHead(lines, kTitleMagic, m_SideFileCount, m_Records.size()) != HeadCheck::kOk) {
     KeepRejected(kTitleFileName);
     return false;
@@ -400,31 +343,40 @@ bool CPictureDb::ReadColourFile() {
   const auto clear_all = [this] {
     for (DbRecord& r : m_Records) r.m_Histogram.Clear();
   };
-  if (!ReadIntoBuffer(m_Folder + kColourFileName)) {
+  PieceReader file;
+  if (!file.Open(m_Folder + kColourFileName)) {
     clear_all();
     return false;
   }
-  const std::span<const std::uint8_t> b = ReadBytes();
-  const std::size_t count = b.size() >= kColourHeaderSize ? le::Get32(b.data() + 4) : 0;
-  const bool ok = b.size() >= kColourHeaderSize && b[0] == 'C' && b[1] == 'L' && b[2] == '2' &&
+  const std::span<const std::uint8_t> head = file.Take(kColourHeaderSize);
+  const std::size_t count = head.size() == kColourHeaderSize ? le::Get32(head.data() + 4) : 0;
+  const bool ok = head.size() == kColourHeaderSize && head[0] == 'C' && head[1] == 'L' && head[2] == '2' &&
                   CountMatches(count, m_SideFileCount, m_Records.size()) &&
-                  b.size() == kColourHeaderSize + kColourRecordSize * count;
-  if (!ok) {
+                  file.Size() == kColourHeaderSize + kColourRecordSize * std::uint64_t{count};
+  const std::size_t n = std::min(m_Records.size(), count);
+  // The histograms a piece at a time; a file that ends early is refused whole.
+  constexpr std::size_t kPerPiece = PieceReader::kBufferBytes / kColourRecordSize;
+  std::size_t i = 0;
+  while (ok && i < n) {
+    const std::size_t want = std::min(kPerPiece, n - i);
+    const std::span<const std::uint8_t> piece = file.Take(want * kColourRecordSize);
+    if (piece.size() != want * kColourRecordSize) break;
+    const std::uint8_t* q = piece.data();
+    for (const std::size_t end = i + want; i < end; ++i, q += kColourRecordSize) {
+      std::array<std::uint16_t, ColourHistogram::kBins>& counts = m_Records[i].m_Histogram.m_Counts;
+      if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(counts.data(), q, kColourRecordSize);
+      } else {
+        for (int k = 0; k < ColourHistogram::kBins; ++k) counts[k] = le::Get16(q + 2 * k);
+      }
+    }
+  }
+  if (!ok || i < n) {
     clear_all();
     KeepRejected(kColourFileName);
     return false;
   }
-  const std::uint8_t* q = b.data() + kColourHeaderSize;
-  const std::size_t n = std::min(m_Records.size(), count);
-  for (std::size_t i = 0; i < n; ++i, q += kColourRecordSize) {
-    std::array<std::uint16_t, ColourHistogram::kBins>& counts = m_Records[i].m_Histogram.m_Counts;
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(counts.data(), q, kColourRecordSize);
-    } else {
-      for (int k = 0; k < ColourHistogram::kBins; ++k) counts[k] = le::Get16(q + 2 * k);
-    }
-  }
-  for (std::size_t i = n; i < m_Records.size(); ++i) m_Records[i].m_Histogram.Clear();
+  for (std::size_t k = n; k < m_Records.size(); ++k) m_Records[k].m_Histogram.Clear();
   return true;
 }
 

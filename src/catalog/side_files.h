@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/byte_pieces.h"
 #include "catalog/db_record.h"
 
 namespace catalog {
@@ -23,6 +24,11 @@ inline constexpr std::size_t kColourRecordSize = 96;
 // and in a keyword they and the keyword's own blanks become '_'.
 void AppendClean(std::string& out, std::string_view text, bool keyword);
 
+// Each file written in pieces into a sink (as a save writes it), and whole.
+bool WriteKeywordFile(const std::vector<DbRecord>& records, const PieceSink& sink);
+bool WriteFileNameFile(const std::vector<DbRecord>& records, const PieceSink& sink);
+bool WriteTitleFile(const std::vector<DbRecord>& records, const PieceSink& sink);
+bool WriteColourFile(const std::vector<DbRecord>& records, const PieceSink& sink);
 std::string EncodeKeywordFile(const std::vector<DbRecord>& records);
 std::string EncodeFileNameFile(const std::vector<DbRecord>& records);
 std::string EncodeTitleFile(const std::vector<DbRecord>& records);

@@ -272,6 +272,12 @@ bool AtomicFile::Write(const void* data, std::size_t size) {
   return true;
 }
 
+void AtomicFile::StartWriteBack() {
+#ifdef SYNC_FILE_RANGE_WRITE
+  if (fd_ >= 0 && !failed_) sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 bool AtomicFile::Finish() {
   if (finished_) return true;
   if (fd_ < 0 || failed_) return false;

@@ -75,6 +75,9 @@ class AtomicFile {
   // Writes all bytes; false on any failure (and every later call fails too).
   bool Write(const void* data, std::size_t size);
   bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
+  // Asks the kernel to start writing out what has been written so far, so
+  // that the sync in Finish has less to wait for. Changes nothing else.
+  void StartWriteBack();
   // Syncs and closes the temporary file; it stays under TempPath().
   bool Finish();
   // Finish, then rename over the target (or beside it when !replace_existing and

@@ -293,7 +293,7 @@ TEST(RecordOrders, KeepTheOrderOfRecordsWithEqualKeys) {
   }
 }
 
-// The path order sorts by sixteen bytes at a time; compare it with the plain
+// The path order sorts by 32 bytes at a time; compare it with the plain
 // comparator on paths that share long prefixes, differ in case, end inside a
 // chunk or hold UTF-8.
 TEST(RecordOrders, PathOrderAgreesWithThePathComparatorOnLargeSets) {
@@ -301,7 +301,7 @@ TEST(RecordOrders, PathOrderAgreesWithThePathComparatorOnLargeSets) {
   const std::vector<std::string> parts = {"/home/user/Pictures/", "2024/", "2024/05/", "Holiday/", "HOLIDAY/",
                                           "holiday/", "IMG_0001", "img_0001", "写真", "a", "A", "_", "-",
                                           ".jpg", ".JPG", "/", "@Z[", "`z{", "\xC1\xE1"};
-  for (std::size_t count : {40u, 700u, 5000u}) {
+  for (std::size_t count : {40u, 700u, 5000u, 150000u}) {  // the last on several threads
     SCOPED_TRACE(count);
     std::vector<DbRecord> records(count);
     std::vector<std::string> expected;
@@ -315,6 +315,54 @@ TEST(RecordOrders, PathOrderAgreesWithThePathComparatorOnLargeSets) {
     Access::SetRecords(db, std::move(records));
     ASSERT_TRUE(db.SortByPath());
     EXPECT_EQ(Paths(db), expected);
+  }
+}
+
+// Awkward paths under prefixes that end just before, at and after the 32-byte
+// steps of the path sort, each three times (equal keys keep their order):
+// the result must be the plain comparator's stable sort, record for record.
+TEST(RecordOrders, PathOrderOfAwkwardPathsIsThePathComparatorsStableOrder) {
+  const std::vector<std::string> names = {
+      "a.jpg", "A.jpg", "A.JPG", "a.JPG", "b", "B", "", "IMG_9.jpg", "IMG_10.jpg", "IMG_010.jpg",
+      "img_10.jpg", "x/y", "x-y", "x_y", "x.y", "x/y/z", "x", "x/", "[", "`", "_", "@", "{",
+      "é.jpg", "É.jpg", "e.jpg", "写真.jpg", "写真/a", "\x7F", "\x80", "\xFF", "ab", std::string("ab\0", 3),
+      std::string("ab\0c", 4), std::string(40, 'q'), std::string(40, 'Q') + "r", std::string(31, 'z')};
+  const std::vector<std::string> prefixes = {"", "/home/user/Pictures/2024/", "/home/user/Pictures/2024/05-1/",
+                                             "/home/user/Pictures/2024/05-1", "/home/user/pictures/2024/05-12/",
+                                             "/home/user/Pictures/2024/05-12/holiday/"};
+  std::vector<DbRecord> records;
+  std::vector<std::pair<std::string, std::string>> expected;  // path, label
+  for (int copy = 0; copy < 3; ++copy) {
+    for (const std::string& prefix : prefixes) {
+      for (const std::string& name : names) {
+        DbRecord r;
+        r.m_Path = prefix + name;
+        r.m_Title = std::to_string(records.size());
+        expected.emplace_back(r.m_Path, r.m_Title);
+        records.push_back(std::move(r));
+      }
+    }
+  }
+  std::mt19937 rng(3);
+  std::vector<std::size_t> shuffle(records.size());
+  for (std::size_t i = 0; i < shuffle.size(); ++i) shuffle[i] = i;
+  std::shuffle(shuffle.begin(), shuffle.end(), rng);
+  std::vector<DbRecord> shuffled;
+  std::vector<std::pair<std::string, std::string>> shuffled_expected;
+  for (std::size_t i : shuffle) {
+    shuffled.push_back(records[i]);
+    shuffled_expected.push_back(expected[i]);
+  }
+  for (auto* input : {&records, &shuffled}) {
+    std::vector<std::pair<std::string, std::string>> want = input == &records ? expected : shuffled_expected;
+    std::stable_sort(want.begin(), want.end(),
+                     [](const auto& a, const auto& b) { return platform::ComparePaths(a.first, b.first) < 0; });
+    CPictureDb db;
+    Access::SetRecords(db, *input);
+    ASSERT_TRUE(db.SortByPath());
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const DbRecord& r : Access::Records(db)) got.emplace_back(r.m_Path, r.m_Title);
+    EXPECT_EQ(got, want);
   }
 }
 

@@ -196,6 +196,97 @@ TEST_F(GoldenSet, CloseWritesThePinnedFilesAndConnectReadsThemBackUnchanged) {
   EXPECT_EQ(Snapshot(), first);
 }
 
+// A catalogue large enough that every file of its set is written, and read
+// back, in many pieces: paths of every length, keywords, titles (one longer
+// than any piece, one with a line break), histograms and every persistent field
+// varied. Its files are pinned by hash, and Connect must bring back each record.
+class LargeSet : public CatalogFixture {
+ protected:
+  static constexpr int kRecords = 30000;
+
+  static std::vector<DbRecord> Make() {
+    std::vector<DbRecord> out(kRecords);
+    std::uint64_t seed = 12345;
+    const auto next = [&seed] {
+      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+      return static_cast<std::uint32_t>(seed >> 33);
+    };
+    for (int i = 0; i < kRecords; ++i) {
+      DbRecord& r = out[static_cast<std::size_t>(i)];
+      r.m_DataPos = kNoBlock;
+      r.m_Kind = static_cast<std::uint8_t>(1 + next() % 3);
+      r.m_Time = static_cast<std::int32_t>(next());
+      r.m_FileSize = next();
+      r.m_OffsetX = static_cast<float>(next() % 1000) / 8.0f;
+      r.m_Scale = 1.0f;
+      r.m_Flags = static_cast<std::uint8_t>(next() & 0x0F);
+      r.m_Width = static_cast<std::uint16_t>(next());
+      r.m_Height = static_cast<std::uint16_t>(next());
+      r.m_OpenCount = static_cast<std::uint16_t>(next());
+      r.m_Tilt = static_cast<std::int16_t>(next());
+      r.m_Path = "/home/u/Pictures/" + std::string(next() % 90, static_cast<char>('a' + i % 26)) + "/写真 " +
+                 std::to_string(i) + ".jpg";
+      if (i % 2 == 0) r.m_Keywords = {"sea", "blue sky", std::to_string(i), "gull"};
+      if (i % 7 == 0) r.m_Title = "Title " + std::to_string(i) + (i % 2 == 0 ? "\r\nnext line" : "");
+      if (i % 5 != 0)
+        for (auto& c : r.m_Histogram.m_Counts) c = static_cast<std::uint16_t>(next());
+    }
+    out[100].m_Title = std::string(1500000, 'T');
+    return out;
+  }
+
+  // FNV-1a, 64 bits.
+  static std::uint64_t Hash(const std::string& bytes) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h;
+  }
+};
+
+TEST_F(LargeSet, FlushWritesThePinnedBytesAndConnectReadsEveryRecordBack) {
+  OpenEmpty();
+  const std::vector<DbRecord> records = Make();
+  PictureDbTestAccess::SetRecords(db_, records);
+  ASSERT_TRUE(db_.Flush());
+  const struct {
+    const char* name;
+    std::size_t size;
+    std::uint64_t hash;
+  } kPinned[] = {
+      {kIndexFileName, 1920256u, 0x10bcd6c4dd13e687ull},
+      {kKeywordFileName, 468910u, 0xcd0683b58ed441d0ull},
+      {kFileNameFileName, 2544955u, 0x1d4e5fe34ab9e316ull},
+      {kTitleFileName, 1597568u, 0x522938a9d34695b6ull},
+      {kColourFileName, 2880272u, 0x611101d2e7963fb0ull},
+  };
+  for (const auto& file : kPinned) {
+    SCOPED_TRACE(file.name);
+    const std::string bytes = folder_.Read(file.name);
+    EXPECT_EQ(bytes.size(), file.size);
+    EXPECT_EQ(Hash(bytes), file.hash);
+  }
+
+  CPictureDb again;
+  again.SetFolder(folder_.path());
+  ASSERT_TRUE(again.Connect());
+  const std::vector<DbRecord>& read = again.Records();
+  ASSERT_EQ(read.size(), records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    SCOPED_TRACE(i);
+    std::string title = records[i].m_Title;
+    std::replace(title.begin(), title.end(), '\r', ' ');
+    std::replace(title.begin(), title.end(), '\n', ' ');
+    std::vector<std::string> keywords = records[i].m_Keywords;
+    for (std::string& k : keywords) std::replace(k.begin(), k.end(), ' ', '_');
+    ASSERT_EQ(read[i].Persistent(), records[i].Persistent());
+    ASSERT_EQ(read[i].m_Path, records[i].m_Path);
+    ASSERT_EQ(read[i].m_Keywords, keywords);
+    ASSERT_EQ(read[i].m_Title, title);
+    ASSERT_EQ(read[i].m_Histogram, records[i].m_Histogram);
+  }
+  EXPECT_TRUE(dialogs_.messages.empty());
+}
+
 TEST_F(PictureDbLife, NothingIsSavedWhileNotConnected) {
   // A catalogue with records, then each way a connect can fail.
   OpenEmpty();
