@@ -3,7 +3,9 @@
 // CMYK inverted), decoded at 1/1, 1/2, 1/4 or 1/8 of each side, with the APP1 (EXIF)
 // and APP2 (ICC) segments kept. Writes 24-bit colour at a quality, 4:2:0, copying the
 // given segments. A file that ends before its pixels do is refused, as is a header
-// whose size the bytes present could never fill. All libjpeg state is per call.
+// whose size the bytes present could never fill. A reduced decode of a progressive
+// file stops reading scans once every coefficient its reduced inverse DCT reads is
+// final (see jpeg_scan_plan.h); the pixels are the same. All libjpeg state is per call.
 #include <cstddef>
 #include <cstdio>
 
@@ -16,6 +18,7 @@
 #include <new>
 
 #include "imaging/codecs/codec.h"
+#include "imaging/codecs/jpeg_scan_plan.h"
 
 namespace codecs {
 namespace {
@@ -128,6 +131,23 @@ void KeepMarkers(const jpeg_decompress_struct& cinfo, DecodeInfo& info) {
   }
 }
 
+// Reads scans into the coefficient buffer up to scan `scans` (the whole file when
+// the library disagrees with the plan) and starts the output pass; block
+// smoothing is off when the decode stopped early, as every coefficient shown is
+// then final.
+void StartBufferedOutput(jpeg_decompress_struct& cinfo, int scans) {
+  for (;;) {
+    OnProgress(reinterpret_cast<j_common_ptr>(&cinfo));
+    const int got = jpeg_consume_input(&cinfo);
+    if (got == JPEG_SUSPENDED || got == JPEG_REACHED_EOI) break;
+    if (got == JPEG_SCAN_COMPLETED && cinfo.input_scan_number >= scans && jpeg_plan::CoefficientsFinal(cinfo)) {
+      cinfo.do_block_smoothing = FALSE;
+      break;
+    }
+  }
+  jpeg_start_output(&cinfo, cinfo.input_scan_number);
+}
+
 // The whole libjpeg decode, with its setjmp. Objects with destructors live in the
 // caller; here only references are touched after setjmp.
 bool RunDecode(Decompressor& d, ByteSource src, int scale, Raster& out, DecodeInfo& info) {
@@ -173,8 +193,11 @@ bool RunDecode(Decompressor& d, ByteSource src, int scale, Raster& out, DecodeIn
   if (cmyk) d.scratch.resize(static_cast<std::size_t>(w) * 4);
   if (!out.Allocate(w, h)) return false;
 
+  const int scans = jpeg_plan::ScansToRead(cinfo, kMaxScans);
+  cinfo.buffered_image = scans > 0 ? TRUE : FALSE;
   jpeg_start_decompress(&cinfo);
-  // A multi-scan file has absorbed all its input by now: running out means lost scans.
+  if (scans > 0) StartBufferedOutput(cinfo, scans);
+  // A multi-scan file has absorbed its input by now: running out means lost scans.
   if (jpeg_has_multiple_scans(&cinfo) && d.err.eof_seen) return false;
   if (static_cast<int>(cinfo.output_width) != w || static_cast<int>(cinfo.output_height) != h)
     return false;
@@ -198,7 +221,9 @@ bool RunDecode(Decompressor& d, ByteSource src, int scale, Raster& out, DecodeIn
   }
   // The saved segments live in the library's image pool, which finishing frees.
   KeepMarkers(cinfo, info);
-  jpeg_finish_decompress(&cinfo);
+  // A decode that stopped early leaves the rest of the file unread; destroying
+  // the decompressor ends it.
+  if (scans == 0) jpeg_finish_decompress(&cinfo);
 
   out.depth = grey ? SourceDepth::kGrey : SourceDepth::kColour;
   info.source_width = static_cast<int>(sw);
