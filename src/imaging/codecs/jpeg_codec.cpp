@@ -4,8 +4,8 @@
 // and APP2 (ICC) segments kept. Writes 24-bit colour at a quality, 4:2:0, copying the
 // given segments. A file that ends before its pixels do is refused, as is a header
 // whose size the bytes present could never fill. A reduced decode of a progressive
-// file stops reading scans once every coefficient its reduced inverse DCT reads is
-// final (see jpeg_scan_plan.h); the pixels are the same. All libjpeg state is per call.
+// file leaves out the scans that carry no coefficient its reduced inverse DCT reads
+// (see jpeg_scan_plan.h); the pixels are the same. All libjpeg state is per call.
 #include <cstddef>
 #include <cstdio>
 
@@ -90,6 +90,7 @@ struct Decompressor {
   jpeg_progress_mgr progress{};
   bool created = false;
   std::vector<std::uint8_t> scratch;  // one row of CMYK samples
+  std::vector<std::uint8_t> reduced;  // a progressive file without the scans a reduced decode skips
   ~Decompressor() {
     if (created) jpeg_destroy_decompress(&cinfo);
   }
@@ -131,21 +132,24 @@ void KeepMarkers(const jpeg_decompress_struct& cinfo, DecodeInfo& info) {
   }
 }
 
-// Reads scans into the coefficient buffer up to scan `scans` (the whole file when
-// the library disagrees with the plan) and starts the output pass; block
-// smoothing is off when the decode stopped early, as every coefficient shown is
-// then final.
-void StartBufferedOutput(jpeg_decompress_struct& cinfo, int scans) {
-  for (;;) {
-    OnProgress(reinterpret_cast<j_common_ptr>(&cinfo));
-    const int got = jpeg_consume_input(&cinfo);
-    if (got == JPEG_SUSPENDED || got == JPEG_REACHED_EOI) break;
-    if (got == JPEG_SCAN_COMPLETED && cinfo.input_scan_number >= scans && jpeg_plan::CoefficientsFinal(cinfo)) {
-      cinfo.do_block_smoothing = FALSE;
+// The output colour space and size: BGR, grey for grey files, CMYK (converted
+// here) for CMYK and YCCK files, at 1/scale.
+void ChooseOutput(jpeg_decompress_struct& cinfo, int scale) {
+  switch (cinfo.jpeg_color_space) {
+    case JCS_GRAYSCALE:
+      cinfo.out_color_space = JCS_GRAYSCALE;
       break;
-    }
+    case JCS_CMYK:
+    case JCS_YCCK:
+      cinfo.out_color_space = JCS_CMYK;
+      break;
+    default:
+      cinfo.out_color_space = JCS_EXT_BGR;
+      break;
   }
-  jpeg_start_output(&cinfo, cinfo.input_scan_number);
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = static_cast<unsigned>(scale);
+  jpeg_calc_output_dimensions(&cinfo);
 }
 
 // The whole libjpeg decode, with its setjmp. Objects with destructors live in the
@@ -170,34 +174,25 @@ bool RunDecode(Decompressor& d, ByteSource src, int scale, Raster& out, DecodeIn
       static_cast<std::uint64_t>(sw) * static_cast<std::uint64_t>(sh) / kMaxPixelsPerByte > src.size)
     return false;
 
-  bool cmyk = false, grey = false;
-  switch (cinfo.jpeg_color_space) {
-    case JCS_GRAYSCALE:
-      cinfo.out_color_space = JCS_GRAYSCALE;
-      grey = true;
-      break;
-    case JCS_CMYK:
-    case JCS_YCCK:
-      cinfo.out_color_space = JCS_CMYK;
-      cmyk = true;
-      break;
-    default:
-      cinfo.out_color_space = JCS_EXT_BGR;
-      break;
+  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
+  ChooseOutput(cinfo, scale);
+  if (jpeg_plan::ReducedStream(cinfo, kMaxScans, src.data, src.size, d.reduced)) {
+    // Read again from the file without the scans the reduced transform never
+    // reads; smoothing would guess the coefficients those scans carried.
+    jpeg_abort_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, d.reduced.data(), static_cast<unsigned long>(d.reduced.size()));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
+    ChooseOutput(cinfo, scale);
+    cinfo.do_block_smoothing = FALSE;
   }
-  cinfo.scale_num = 1;
-  cinfo.scale_denom = static_cast<unsigned>(scale);
-  jpeg_calc_output_dimensions(&cinfo);
   const int w = static_cast<int>(cinfo.output_width), h = static_cast<int>(cinfo.output_height);
   if (!SizeAllowed(w, h)) return false;
   if (cmyk) d.scratch.resize(static_cast<std::size_t>(w) * 4);
   if (!out.Allocate(w, h)) return false;
 
-  const int scans = jpeg_plan::ScansToRead(cinfo, kMaxScans);
-  cinfo.buffered_image = scans > 0 ? TRUE : FALSE;
   jpeg_start_decompress(&cinfo);
-  if (scans > 0) StartBufferedOutput(cinfo, scans);
-  // A multi-scan file has absorbed its input by now: running out means lost scans.
+  // A multi-scan file has absorbed all its input by now: running out means lost scans.
   if (jpeg_has_multiple_scans(&cinfo) && d.err.eof_seen) return false;
   if (static_cast<int>(cinfo.output_width) != w || static_cast<int>(cinfo.output_height) != h)
     return false;
@@ -221,9 +216,7 @@ bool RunDecode(Decompressor& d, ByteSource src, int scale, Raster& out, DecodeIn
   }
   // The saved segments live in the library's image pool, which finishing frees.
   KeepMarkers(cinfo, info);
-  // A decode that stopped early leaves the rest of the file unread; destroying
-  // the decompressor ends it.
-  if (scans == 0) jpeg_finish_decompress(&cinfo);
+  jpeg_finish_decompress(&cinfo);
 
   out.depth = grey ? SourceDepth::kGrey : SourceDepth::kColour;
   info.source_width = static_cast<int>(sw);

@@ -167,6 +167,7 @@ bool WalkScans(const Frame& frame, const Scan& first, Reader& r, std::vector<Sca
   if (!ScanAccepted(first, frame, dc_defined, ac_defined)) return false;
   scans.push_back(first);
   int marker = r.NextMarker(true);
+  scans.back().end = r.pos - 2;
   for (;;) {
     const std::uint8_t* d = nullptr;
     std::size_t length = 0;
@@ -176,11 +177,13 @@ bool WalkScans(const Frame& frame, const Scan& first, Reader& r, std::vector<Sca
       marker = r.NextMarker(false);
       continue;
     }
+    const std::size_t start = r.pos - 2;
     if (!r.Segment(d, length)) return false;
     bool in_scan = false;
     if (marker == 0xDA) {
       Scan s;
       if (!ReadScanHeader(d, length, frame, s) || !ScanAccepted(s, frame, dc_defined, ac_defined)) return false;
+      s.begin = start;
       scans.push_back(s);
       if (static_cast<int>(scans.size()) > frame.max_scans) return false;
       in_scan = true;
@@ -198,6 +201,7 @@ bool WalkScans(const Frame& frame, const Scan& first, Reader& r, std::vector<Sca
       if (!skipped) return false;
     }
     marker = r.NextMarker(in_scan);
+    if (in_scan) scans.back().end = r.pos - 2;
   }
 }
 
@@ -261,58 +265,88 @@ bool HuffmanTableSound(const std::uint8_t counts[16], const std::uint8_t* values
   return true;
 }
 
-int ScansToConsume(const Frame& frame, const Scan& first, const std::uint8_t* rest, std::size_t size) {
+Plan PlanScans(const Frame& frame, const Scan& first, const std::uint8_t* rest, std::size_t size) {
+  Plan plan;
   const std::size_t n = frame.components.size();
-  if (n == 0 || n > 4 || rest == nullptr) return 0;
+  if (n == 0 || n > 4 || rest == nullptr) return plan;
   Reader r{rest, size};
   std::vector<Scan> scans;
-  if (!WalkScans(frame, first, r, scans)) return 0;
+  if (!WalkScans(frame, first, r, scans)) return plan;
 
-  std::vector<std::uint64_t> read(n);
+  std::vector<std::uint64_t> read(n), history(n, 0);
   for (std::size_t c = 0; c < n; ++c) read[c] = CoefficientsRead(frame.components[c].idct_size);
-  std::vector<std::array<int, 64>> bits(n);
-  for (auto& b : bits) b.fill(-1);
-  int last_needed = 0;
-  for (std::size_t i = 0; i < scans.size(); ++i) {
+  // From the last scan back: a scan is kept when it touches a coefficient that
+  // is read, or one whose history a kept refinement scan depends on (a
+  // refinement is parsed by which of its coefficients are already non-zero).
+  // DC scans and the first scan are always kept.
+  std::vector<bool> keep(scans.size(), false);
+  for (std::size_t i = scans.size(); i-- > 0;) {
     const Scan& s = scans[i];
+    const std::uint64_t band = (s.se >= 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (s.se + 1)) - 1) &
+                               ~((std::uint64_t{1} << s.ss) - 1);
+    bool wanted = i == 0 || s.ss == 0;
     for (int k = 0; k < s.count; ++k) {
       const auto c = static_cast<std::size_t>(s.component[k]);
-      for (int j = s.ss; j <= s.se; ++j) {
-        bits[c][static_cast<std::size_t>(j)] = s.al;
-        if (read[c] >> j & 1) last_needed = static_cast<int>(i) + 1;
-      }
+      if (band & (read[c] | history[c])) wanted = true;
     }
+    if (!wanted) continue;
+    keep[i] = true;
+    if (s.ah != 0)
+      for (int k = 0; k < s.count; ++k) history[static_cast<std::size_t>(s.component[k])] |= band;
   }
-  // Every coefficient read must be final at the end, and the whole decode must
-  // be one libjpeg would not smooth (it guesses coefficients still missing).
+
+  // Every coefficient read must be final at the end of the file, and the whole
+  // decode one libjpeg would not smooth (it guesses coefficients still missing).
+  std::vector<std::array<int, 64>> bits(n);
+  for (auto& b : bits) b.fill(-1);
+  for (const Scan& s : scans)
+    for (int k = 0; k < s.count; ++k)
+      for (int j = s.ss; j <= s.se; ++j) bits[static_cast<std::size_t>(s.component[k])][static_cast<std::size_t>(j)] = s.al;
   bool all_dc = true, some_missing = false;
   for (std::size_t c = 0; c < n; ++c) {
     for (int j = 0; j < 64; ++j)
-      if ((read[c] >> j & 1) && bits[c][static_cast<std::size_t>(j)] != 0) return 0;
+      if ((read[c] >> j & 1) && bits[c][static_cast<std::size_t>(j)] != 0) return plan;
     if (bits[c][0] < 0) all_dc = false;
     for (int j = 1; j <= kLastSmoothedCoefficient; ++j)
       if (bits[c][static_cast<std::size_t>(j)] != 0) some_missing = true;
   }
-  if (all_dc && some_missing) return 0;
-  if (last_needed >= static_cast<int>(scans.size())) return 0;
-  return last_needed;
-}
+  if (all_dc && some_missing) return plan;
 
-int ScansToRead(const jpeg_decompress_struct& cinfo, int max_scans) {
-  if (cinfo.scale_denom <= cinfo.scale_num || !cinfo.progressive_mode || cinfo.unread_marker != 0) return 0;
-  return ScansToConsume(PlanFrame(cinfo, max_scans), PlanFirstScan(cinfo), cinfo.src->next_input_byte,
-                        cinfo.src->bytes_in_buffer);
-}
-
-bool CoefficientsFinal(const jpeg_decompress_struct& cinfo) {
-  if (cinfo.coef_bits == nullptr) return false;
-  for (int c = 0; c < cinfo.num_components; ++c) {
-    const std::uint64_t read = CoefficientsRead(cinfo.comp_info[c].DCT_scaled_size);
-    for (int k = 0; k < DCTSIZE2; ++k)
-      if ((read >> k & 1) && cinfo.coef_bits[c][k] != 0) return false;
+  for (std::size_t i = 0; i < scans.size(); ++i) {
+    if (keep[i]) {
+      ++plan.kept_scans;
+      plan.last_kept_end = scans[i].end;
+    } else {
+      plan.dropped.emplace_back(scans[i].begin, scans[i].end);
+    }
   }
+  plan.reduced = !plan.dropped.empty();
+  return plan;
+}
+
+bool ReducedStream(const jpeg_decompress_struct& cinfo, int max_scans, const std::uint8_t* file, std::size_t size,
+                   std::vector<std::uint8_t>& out) {
+  if (cinfo.scale_denom <= cinfo.scale_num || !cinfo.progressive_mode || cinfo.unread_marker != 0) return false;
+  const std::uint8_t* rest = cinfo.src->next_input_byte;
+  if (rest < file || rest > file + size) return false;
+  const Plan plan = PlanScans(PlanFrame(cinfo, max_scans), PlanFirstScan(cinfo), rest, cinfo.src->bytes_in_buffer);
+  if (!plan.reduced) return false;
+  // The header and the kept scans with the segments between them, up to the
+  // end of the last kept scan, then the end marker.
+  const std::size_t head = static_cast<std::size_t>(rest - file);
+  out.clear();
+  out.reserve(head + plan.last_kept_end + 2);
+  out.insert(out.end(), file, rest);
+  std::size_t at = 0;
+  for (const auto& [begin, end] : plan.dropped) {
+    if (begin >= plan.last_kept_end) break;
+    out.insert(out.end(), rest + at, rest + begin);
+    at = end;
+  }
+  out.insert(out.end(), rest + at, rest + plan.last_kept_end);
+  out.push_back(0xFF);
+  out.push_back(0xD9);
   return true;
 }
-
 
 }  // namespace codecs::jpeg_plan

@@ -1,5 +1,5 @@
-// The reduced decode of progressive JPEGs: it stops early where it can, and its
-// pixels are those of libjpeg's plain decode of the whole file.
+// The reduced decode of progressive JPEGs: it leaves out the scans it can, and
+// its pixels are those of libjpeg's plain decode of the whole file.
 #include <cstddef>
 #include <cstdio>
 
@@ -77,9 +77,12 @@ struct Decoder {
   ~Decoder() { jpeg_destroy_decompress(&cinfo); }
 };
 
+// The scans the reduced decode reads, or 0 when it reads the file as it is.
 int PlannedScans(const Bytes& f, int scale) {
   Decoder d(f, scale);
-  return codecs::jpeg_plan::ScansToRead(d.cinfo, 1000);
+  Bytes reduced;
+  if (!codecs::jpeg_plan::ReducedStream(d.cinfo, 1000, f.data(), f.size(), reduced)) return 0;
+  return static_cast<int>(ScanOffsets(reduced).size());
 }
 
 // libjpeg's plain decode of the whole file, as BGR rows top first.
@@ -114,7 +117,7 @@ struct Variant {
   int components;
   Configure configure;
   // Reads fewer scans than the file holds at 1/8.
-  bool stops_early_at_eighth;
+  bool reduced_at_eighth;
 };
 
 std::vector<Variant> Variants() {
@@ -154,7 +157,22 @@ std::vector<Variant> Variants() {
                     {3, {0, 1, 2}, 0, 0, 2, 1},
                     {3, {0, 1, 2}, 0, 0, 1, 0}});
        },
-       false},
+       true},
+      // At 1/4 the band of the refinement holds coefficient 3, which the 2x2
+      // transform never reads, yet its first pass must be read for the
+      // refinement to be parsed right.
+      {"refinement over a band sent in two parts", 3,
+       [](jpeg_compress_struct& c) {
+         Sampling(c, 1, 1);
+         Script(c, {{3, {0, 1, 2}, 0, 0, 0, 0},
+                    {1, {0}, 1, 2, 0, 1},
+                    {1, {0}, 3, 3, 0, 1},
+                    {1, {0}, 1, 3, 1, 0},
+                    {1, {0}, 4, 63, 0, 0},
+                    {1, {1}, 1, 63, 0, 0},
+                    {1, {2}, 1, 63, 0, 0}});
+       },
+       true},
       {"DC scans one component each", 3,
        [](jpeg_compress_struct& c) {
          Sampling(c, 1, 1);
@@ -172,7 +190,7 @@ std::vector<Variant> Variants() {
 struct File {
   std::string name;
   Bytes bytes;
-  bool stops_early_at_eighth;
+  bool reduced_at_eighth;
 };
 
 // The variants, plus damaged forms of the first: the DC scan sent again at the
@@ -180,7 +198,7 @@ struct File {
 std::vector<File> Files() {
   std::vector<File> files;
   for (const Variant& v : Variants())
-    files.push_back({v.name, WritePhoto(v.components, v.configure), v.stops_early_at_eighth});
+    files.push_back({v.name, WritePhoto(v.components, v.configure), v.reduced_at_eighth});
   const Bytes base = files.front().bytes;
   const std::vector<std::size_t> scans = ScanOffsets(base);
   Bytes again(base.begin(), base.end() - 2);
@@ -204,12 +222,12 @@ TEST(JpegScanPlan, ReducedDecodeGivesThePixelsOfTheWholeDecode) {
     }
 }
 
-TEST(JpegScanPlan, StopsEarlyOnlyWhereTheReducedTransformAllows) {
+TEST(JpegScanPlan, LeavesScansOutOnlyWhereTheReducedTransformAllows) {
   for (const File& f : Files()) {
     SCOPED_TRACE(f.name);
     const int total = static_cast<int>(ScanOffsets(f.bytes).size());
     const int at_eighth = PlannedScans(f.bytes, 8);
-    if (f.stops_early_at_eighth) {
+    if (f.reduced_at_eighth) {
       EXPECT_GT(at_eighth, 0);
       EXPECT_LT(at_eighth, total);
     } else {
@@ -267,6 +285,22 @@ TEST(JpegScanPlan, CutFilesAreStillRefused) {
     Bytes got;
     for (int scale : {8, 4, 2, 1}) EXPECT_FALSE(CodecBgr(Bytes(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(size)), scale, got));
   }
+}
+
+TEST(JpegScanPlan, AReducedDecodeKeepsTheExifSegment) {
+  const Bytes plain = WritePhoto(3, [](jpeg_compress_struct& c) { jpeg_simple_progression(&c); });
+  Bytes file = {0xFF, 0xD8, 0xFF, 0xE1, 0x00, 0x08, 'E', 'x', 'i', 'f', 0, 0};
+  file.insert(file.end(), plain.begin() + 2, plain.end());
+  ASSERT_GT(PlannedScans(file, 8), 0);
+  codecs::Raster r;
+  codecs::DecodeInfo info;
+  codecs::DecodeOptions opt;
+  opt.jpeg_scale = 8;
+  ASSERT_TRUE(codecs::Decode({file.data(), file.size()}, codecs::kTypeJpeg, opt, r, info));
+  ASSERT_EQ(info.jpeg_markers.size(), 1u);
+  EXPECT_EQ(info.jpeg_markers[0].first, 0xE1);
+  EXPECT_EQ(info.jpeg_markers[0].second, (Bytes{'E', 'x', 'i', 'f', 0, 0}));
+  EXPECT_EQ(info.source_width, kW);
 }
 
 TEST(JpegScanPlan, CoefficientsReadByEachReducedTransform) {
