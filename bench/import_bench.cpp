@@ -9,6 +9,7 @@
 // Run: build/bench/import_bench [files_per_folder_scale rounds pool_photos pool_workers]
 //   (use a Release build; each figure is the best of `rounds`, 3 by default;
 //   pool_workers 0 is the import's own choice, one a core up to 16)
+#include <malloc.h>
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
@@ -62,13 +63,12 @@ double CpuSeconds() {
   return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
 }
 
-// The peak resident memory since the last reset, in megabytes (Linux).
-void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-double PeakMemoryMb() {
+// A line of /proc/self/status in megabytes ("VmRSS:", "VmHWM:").
+double StatusMb(const std::string& field) {
   std::ifstream status("/proc/self/status");
   std::string key;
   while (status >> key) {
-    if (key == "VmHWM:") {
+    if (key == field) {
       double kb = 0;
       status >> kb;
       return kb / 1024.0;
@@ -76,6 +76,30 @@ double PeakMemoryMb() {
   }
   return 0;
 }
+
+// Samples the resident memory while it lives; Peak() is the most above the
+// start, in megabytes (freed memory is given back to the system first).
+class PeakMemory {
+ public:
+  PeakMemory() : start_((malloc_trim(0), StatusMb("VmRSS:"))), sampler_([this] {
+      while (!done_) {
+        peak_ = std::max(peak_.load(), StatusMb("VmRSS:"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    }) {}
+  ~PeakMemory() { Stop(); }
+  double Stop() {
+    done_ = true;
+    if (sampler_.joinable()) sampler_.join();
+    return std::max(0.0, peak_ - start_);
+  }
+
+ private:
+  const double start_;
+  std::atomic<double> peak_{0};
+  std::atomic<bool> done_{false};
+  std::thread sampler_;
+};
 
 // Writes the folder's pictures on all cores; each picture has its own noise and
 // date; `progressive_every` n makes every n-th file progressive (0: as the folder says).
@@ -162,13 +186,13 @@ bool RunImport(const Folder& f, const std::string& catalogue, catalog::PoolLimit
   if (!db.CreateFiles() || !db.Connect()) return false;
   catalog::CImageImport import(db, settings);
   import.SetPoolLimits(limits);
-  ResetPeakMemory();
+  PeakMemory peak;
   const double cpu = CpuSeconds();
   const auto t = Clock::now();
   run.result = import.ImageAddFolders(f.path, nullptr);
   run.wall = Seconds(t);
   run.cpu = CpuSeconds() - cpu;
-  run.peak_mb = PeakMemoryMb();
+  run.peak_mb = peak.Stop();
   const bool ok = run.result.m_Stored == f.count && db.GetRecordCount() == f.count;
   db.Close();
   std::filesystem::remove_all(catalogue);
@@ -196,6 +220,9 @@ int main(int argc, char** argv) {
   const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
   const int pool_photos = argc > 3 ? std::max(1, atoi(argv[3])) : 500;
   const int pool_workers = argc > 4 ? std::max(0, atoi(argv[4])) : 0;
+  // Large blocks come straight from the system and go back when freed, so the
+  // resident size follows what is live and the peak figures mean something.
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
   char base[] = "/tmp/morvu_import_bench_XXXXXX";
   if (mkdtemp(base) == nullptr) return 1;
   const std::string root = std::string(base) + "/";
@@ -258,7 +285,7 @@ int main(int argc, char** argv) {
     const int workers = std::clamp(pool_workers > 0 ? pool_workers : platform::CoreCount(), 1, catalog::kMaxPoolWorkers);
     std::printf("import of %d photographs (%s, one in three progressive) on %d cores\n", shoot.count, shoot.label,
                 platform::CoreCount());
-    std::printf("%-10s %8s %10s %10s %10s\n", "workers", "wall s", "cpu s", "pics/s", "peak MB");
+    std::printf("%-10s %8s %10s %10s %10s\n", "workers", "wall s", "cpu s", "pics/s", "peak +MB");
     std::printf("%-10d %8.2f %10.2f %10.1f %10.0f\n", 1, one.wall, one.cpu, shoot.count / one.wall, one.peak_mb);
     std::printf("%-10d %8.2f %10.2f %10.1f %10.0f\n", workers, pooled.wall, pooled.cpu, shoot.count / pooled.wall,
                 pooled.peak_mb);

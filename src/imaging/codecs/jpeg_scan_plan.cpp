@@ -312,6 +312,14 @@ Plan PlanScans(const Frame& frame, const Scan& first, const std::uint8_t* rest, 
   }
   if (all_dc && some_missing) return plan;
 
+  // A component's quantisation table is fixed by its first scan: that scan stays.
+  std::vector<bool> seen(n, false);
+  for (std::size_t i = 0; i < scans.size(); ++i)
+    for (int k = 0; k < scans[i].count; ++k) {
+      const auto c = static_cast<std::size_t>(scans[i].component[k]);
+      if (!seen[c] && !keep[i]) return plan;
+      seen[c] = true;
+    }
   for (std::size_t i = 0; i < scans.size(); ++i) {
     if (keep[i]) {
       ++plan.kept_scans;
