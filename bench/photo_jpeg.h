@@ -18,7 +18,9 @@
 namespace benchphoto {
 
 // A JPEG of w x h at the quality; `seed` varies the noise and the colours.
-inline std::vector<std::uint8_t> MakePhotoJpeg(int w, int h, std::uint32_t seed = 12345, int quality = 90) {
+// A progressive file has libjpeg's usual scans (successive approximation).
+inline std::vector<std::uint8_t> MakePhotoJpeg(int w, int h, std::uint32_t seed = 12345, int quality = 90,
+                                               bool progressive = false) {
   // The texture's terms depend on x, y and x + y alone: tables keep it cheap.
   std::vector<double> sx(static_cast<std::size_t>(w)), cy(static_cast<std::size_t>(h)),
       sxy(static_cast<std::size_t>(w + h));
@@ -27,7 +29,7 @@ inline std::vector<std::uint8_t> MakePhotoJpeg(int w, int h, std::uint32_t seed 
   for (int s = 0; s < w + h; ++s) sxy[s] = std::sin(s * 0.31);
   const double tint = (seed % 97) / 97.0;
   std::uint32_t noise_state = seed * 2654435761u + 1;
-  return jpeg_writer::WriteRgbJpeg(w, h, quality, [&](int y, unsigned char* rgb) {
+  const auto fill = [&](int y, unsigned char* rgb) {
     const double gg = 255.0 * y / h;
     for (int x = 0; x < w; ++x) {
       noise_state = noise_state * 1664525u + 1013904223u;
@@ -40,6 +42,9 @@ inline std::vector<std::uint8_t> MakePhotoJpeg(int w, int h, std::uint32_t seed 
         rgb[static_cast<std::size_t>(x) * 3 + k] =
             static_cast<unsigned char>(std::clamp(static_cast<int>(v[k]), 0, 255));
     }
+  };
+  return jpeg_writer::WriteJpeg(w, h, 3, JCS_RGB, quality, fill, [&](jpeg_compress_struct& c) {
+    if (progressive) jpeg_simple_progression(&c);
   });
 }
 

@@ -13,6 +13,7 @@
 #include "catalog/colour_histogram.h"
 #include "catalog/file_icon.h"
 #include "catalog/picture_db.h"
+#include "catalog/prepare_pool.h"
 #include "imaging/exif_date.h"
 #include "imaging/picture_types.h"
 #include "imaging/plugin_image.h"
@@ -55,6 +56,9 @@ double Percent(long long done, long long total) {
 std::string FileText(int head, int name_head, const FileListEntry& e) {
   return res::Msg(head) + e.m_Folder + res::Msg(name_head) + e.m_Name;
 }
+
+// How long the pass waits for a result before it lets events through.
+constexpr std::chrono::milliseconds kResultWait{40};
 
 // Local day of month of a record time; 0 when it has no local form.
 int LocalDayOfMonth(std::int32_t time) {
@@ -139,8 +143,8 @@ bool MakeThumbnail(const std::string& path, const PrepareOptions& options, Prepa
 PreparedThumbnail PrepareThumbnail(const std::string& folder, const std::string& name,
                                    const PrepareOptions& options) {
   PreparedThumbnail out;
-  out.m_Ok = LoadSourcePicture(folder, name, options, out) &&
-             MakeThumbnail(folder + name, options, out);
+  out.m_Loaded = LoadSourcePicture(folder, name, options, out);
+  out.m_Ok = out.m_Loaded && MakeThumbnail(folder + name, options, out);
   return out;
 }
 
@@ -319,6 +323,13 @@ void CImageImport::MakeThumbnails(std::vector<FileListEntry>& entries, ImportRes
   const long long work = static_cast<long long>(result.m_New) + result.m_Changed;
   long long worked = 0;
   bool appended = false;
+  // Pictures are prepared by the pool; other files take their icon here, on
+  // the thread the icon provider belongs to.
+  std::vector<PrepareJob> jobs;
+  for (const FileListEntry& e : entries)
+    if (e.m_ImportState != kImportUnchanged && !IsOtherFile(e.m_Name, m_Prepare.other_file_extensions))
+      jobs.push_back({e.m_Folder, e.m_Name});
+  PreparePool pool(std::move(jobs), m_Prepare, m_PoolLimits);
   for (FileListEntry& e : entries) {
     if (m_Dialog != nullptr && m_Dialog->m_Abort) break;
     if (e.m_ImportState == kImportUnchanged) continue;
@@ -330,12 +341,15 @@ void CImageImport::MakeThumbnails(std::vector<FileListEntry>& entries, ImportRes
     Text(kImportFileText, is_new ? FileText(msg::kNewLoading, msg::kNewLoadingName, e)
                                  : FileText(msg::kChangedLoading, msg::kChangedLoadingName, e));
     PreparedThumbnail prepared;
-    const bool loaded = LoadSourcePicture(e.m_Folder, e.m_Name, m_Prepare, prepared);
-    if (loaded) {
+    if (IsOtherFile(e.m_Name, m_Prepare.other_file_extensions))
+      prepared = PrepareThumbnail(e.m_Folder, e.m_Name, m_Prepare);
+    else if (!AwaitPrepared(pool, prepared))
+      break;
+    if (prepared.m_Loaded) {
       Text(kImportFileText, is_new ? FileText(msg::kNewMaking, msg::kNewMakingName, e)
                                    : FileText(msg::kChangedMaking, msg::kChangedMakingName, e));
     }
-    if (!loaded || !MakeThumbnail(e.FullPath(), m_Prepare, prepared)) {
+    if (!prepared.m_Ok) {
       Text(kImportFileText, FileText(msg::kLoadFailed, msg::kLoadFailedName, e));
       ++result.m_Failed;
       result.m_FailedPaths.push_back(e.FullPath());
@@ -350,6 +364,8 @@ void CImageImport::MakeThumbnails(std::vector<FileListEntry>& entries, ImportRes
     ++result.m_Stored;
     appended = appended || is_new;
   }
+  // Results not yet taken are dropped; no file starts after this.
+  pool.Stop();
   // New records were appended: one sort puts the catalogue back into path order.
   if (appended) {
     m_Db.MarkResort();
@@ -359,6 +375,17 @@ void CImageImport::MakeThumbnails(std::vector<FileListEntry>& entries, ImportRes
   result.m_LastOpSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (m_Dialog == nullptr || !m_Dialog->m_Abort) Progress(kImportPhase3Text, kImportPhase3Bar, worked, work);
+}
+
+bool CImageImport::AwaitPrepared(PreparePool& pool, PreparedThumbnail& prepared) {
+  // The file under way is finished even when the user stops meanwhile, as a
+  // file being loaded always was; the stop takes effect before the next file.
+  while (pool.HasNext()) {
+    if (pool.TakeNext(kResultWait, prepared)) return true;
+    if (m_Dialog != nullptr && m_Dialog->EscapeDown()) m_Dialog->m_Abort = true;
+    Pump();
+  }
+  return false;
 }
 
 bool CImageImport::StoreEntry(const FileListEntry& e, PreparedThumbnail& prepared,

@@ -7,9 +7,10 @@
 // The run is a core object without a window: its dialog texts, bars, preview,
 // status line, wait cursor and message pump go through ImportDialog, and its
 // message box through the dialogs layer. The per-file work (PrepareThumbnail)
-// is a pure function of the file and the settings, so it can run on worker
-// threads; everything that changes state (records, file times, texts) happens
-// in entry order in CImageImport. Other files take their icon from the
+// is a pure function of the file and the settings and runs on the decoding
+// pool's worker threads (prepare_pool.h); everything that changes state
+// (records, file times, texts, the preview) happens on the UI thread in entry
+// order in CImageImport. Other files take their icon from the
 // process-wide icon provider (file_icon.h), which belongs to the UI thread.
 #pragma once
 
@@ -28,6 +29,7 @@ struct ViewSettings;
 namespace catalog {
 
 class CPictureDb;
+class PreparePool;
 
 // Controls of the import dialog that the run writes (the dialog's own ids).
 inline constexpr int kImportPhase1Text = 1010;
@@ -112,6 +114,7 @@ struct PreparedThumbnail {
   ColourHistogram m_Histogram;       // of m_Thumbnail
   bool m_HasExifDate = false;
   std::int64_t m_ExifDate = 0;
+  bool m_Loaded = false;  // the picture could be loaded (m_Ok may still be false)
 };
 
 // Whether the file is an other file: the setting is not empty, the name has no
@@ -134,6 +137,13 @@ PreparedThumbnail PrepareThumbnail(const std::string& folder, const std::string&
                                    const PrepareOptions& options);
 
 // ---- The run ----------------------------------------------------------------
+
+// How the thumbnail pass shares its per-file work among threads (prepare_pool.h).
+struct PoolLimits {
+  int workers = 0;                  // 0: one a core, at most kMaxPoolWorkers
+  std::uint64_t memory_budget = 0;  // bytes; 0: a quarter of the physical memory
+};
+inline constexpr int kMaxPoolWorkers = 16;
 
 struct ImportResult {
   int m_Found = 0;      // entries the walk collected
@@ -171,6 +181,8 @@ class CImageImport {
   // Sets a file's modification time (the program passes SetFileTimeStamp);
   // without one the time is written here directly.
   void SetFileTimeWriter(FileTimeWriter writer) { m_TimeWriter = writer; }
+  // The workers and memory budget of the thumbnail pass.
+  void SetPoolLimits(PoolLimits limits) { m_PoolLimits = limits; }
 
   // One run. paths_mode false walks the comma-separated folder text, true the
   // path list. The dialog may be null (nothing shown, nothing aborts). When
@@ -199,6 +211,9 @@ class CImageImport {
   void Progress(int text_control, int bar_control, long long done, long long total);
   void ClassifyEntries(std::vector<FileListEntry>& entries, ImportResult& result);
   void MakeThumbnails(std::vector<FileListEntry>& entries, ImportResult& result);
+  // Waits for the pool's next result, letting events through; false when the
+  // pool has none left.
+  bool AwaitPrepared(PreparePool& pool, PreparedThumbnail& prepared);
   // Stores one prepared file; false when the catalogue refused the record.
   bool StoreEntry(const FileListEntry& entry, PreparedThumbnail& prepared, ImportResult& result);
   std::int32_t ShootingTime(const FileListEntry& entry, const PreparedThumbnail& prepared,
@@ -211,6 +226,7 @@ class CImageImport {
   ImportDialog* m_Dialog = nullptr;
   bool m_CommandLineImport = false;
   FileTimeWriter m_TimeWriter = nullptr;
+  PoolLimits m_PoolLimits;
 
   // Running values of the thumbnail pass.
   double m_StackOffset = 0.0;

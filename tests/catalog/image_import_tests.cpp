@@ -675,8 +675,10 @@ TEST_F(PictureImport, FileGoneBeforeItsThumbnailIsReportedAndTheRunGoesOn) {
   for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
     WriteFile(Pic(name), Encoded(MakePicture(200, 150, 1), codecs::kTypeJpeg), kDay1);
   RecordingDialog dialog;
-  dialog.on_preview = [&](int n) {
-    if (n == 1) ::unlink(Pic("b.jpg").c_str());
+  // Gone after the walk found it, before the thumbnail pass (whose workers
+  // read ahead) begins.
+  dialog.on_pump = [&] {
+    if (!dialog.TextsOf(kImportPhase2Text).empty()) ::unlink(Pic("b.jpg").c_str());
   };
   const ImportResult result = ImportFolder(&dialog);
   EXPECT_EQ(result.m_Stored, 2);

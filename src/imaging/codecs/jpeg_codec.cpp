@@ -3,7 +3,9 @@
 // CMYK inverted), decoded at 1/1, 1/2, 1/4 or 1/8 of each side, with the APP1 (EXIF)
 // and APP2 (ICC) segments kept. Writes 24-bit colour at a quality, 4:2:0, copying the
 // given segments. A file that ends before its pixels do is refused, as is a header
-// whose size the bytes present could never fill. All libjpeg state is per call.
+// whose size the bytes present could never fill. A reduced decode of a progressive
+// file leaves out the scans that carry no coefficient its reduced inverse DCT reads
+// (see jpeg_scan_plan.h); the pixels are the same. All libjpeg state is per call.
 #include <cstddef>
 #include <cstdio>
 
@@ -16,6 +18,7 @@
 #include <new>
 
 #include "imaging/codecs/codec.h"
+#include "imaging/codecs/jpeg_scan_plan.h"
 
 namespace codecs {
 namespace {
@@ -87,6 +90,7 @@ struct Decompressor {
   jpeg_progress_mgr progress{};
   bool created = false;
   std::vector<std::uint8_t> scratch;  // one row of CMYK samples
+  std::vector<std::uint8_t> reduced;  // a progressive file without the scans a reduced decode skips
   ~Decompressor() {
     if (created) jpeg_destroy_decompress(&cinfo);
   }
@@ -128,6 +132,26 @@ void KeepMarkers(const jpeg_decompress_struct& cinfo, DecodeInfo& info) {
   }
 }
 
+// The output colour space and size: BGR, grey for grey files, CMYK (converted
+// here) for CMYK and YCCK files, at 1/scale.
+void ChooseOutput(jpeg_decompress_struct& cinfo, int scale) {
+  switch (cinfo.jpeg_color_space) {
+    case JCS_GRAYSCALE:
+      cinfo.out_color_space = JCS_GRAYSCALE;
+      break;
+    case JCS_CMYK:
+    case JCS_YCCK:
+      cinfo.out_color_space = JCS_CMYK;
+      break;
+    default:
+      cinfo.out_color_space = JCS_EXT_BGR;
+      break;
+  }
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = static_cast<unsigned>(scale);
+  jpeg_calc_output_dimensions(&cinfo);
+}
+
 // The whole libjpeg decode, with its setjmp. Objects with destructors live in the
 // caller; here only references are touched after setjmp.
 bool RunDecode(Decompressor& d, ByteSource src, int scale, Raster& out, DecodeInfo& info) {
@@ -150,24 +174,18 @@ bool RunDecode(Decompressor& d, ByteSource src, int scale, Raster& out, DecodeIn
       static_cast<std::uint64_t>(sw) * static_cast<std::uint64_t>(sh) / kMaxPixelsPerByte > src.size)
     return false;
 
-  bool cmyk = false, grey = false;
-  switch (cinfo.jpeg_color_space) {
-    case JCS_GRAYSCALE:
-      cinfo.out_color_space = JCS_GRAYSCALE;
-      grey = true;
-      break;
-    case JCS_CMYK:
-    case JCS_YCCK:
-      cinfo.out_color_space = JCS_CMYK;
-      cmyk = true;
-      break;
-    default:
-      cinfo.out_color_space = JCS_EXT_BGR;
-      break;
+  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
+  ChooseOutput(cinfo, scale);
+  if (jpeg_plan::ReducedStream(cinfo, kMaxScans, src.data, src.size, d.reduced)) {
+    // Read again from the file without the scans the reduced transform never
+    // reads; smoothing would guess the coefficients those scans carried.
+    jpeg_abort_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, d.reduced.data(), static_cast<unsigned long>(d.reduced.size()));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
+    ChooseOutput(cinfo, scale);
+    cinfo.do_block_smoothing = FALSE;
   }
-  cinfo.scale_num = 1;
-  cinfo.scale_denom = static_cast<unsigned>(scale);
-  jpeg_calc_output_dimensions(&cinfo);
   const int w = static_cast<int>(cinfo.output_width), h = static_cast<int>(cinfo.output_height);
   if (!SizeAllowed(w, h)) return false;
   if (cmyk) d.scratch.resize(static_cast<std::size_t>(w) * 4);
