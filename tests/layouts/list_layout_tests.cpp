@@ -11,6 +11,7 @@
 
 #include "layouts/list_rows.h"
 #include "layouts/list_source_fake.h"
+#include "view/scoped_time_zone.h"
 
 namespace layouts {
 namespace {
@@ -226,8 +227,7 @@ TEST(ListLayout, LabelsUnderTheCells) {
     double width;  // of the view in pixels; the cell is as wide
     std::string label;
   };
-  setenv("TZ", "UTC0", 1);
-  tzset();
+  ScopedTimeZone zone("UTC0");
   const std::vector<Case> cases = {
       {4, 120, "longname_of_the_f"},  // 104-pixel cells take 17 characters
       {4, 14, ""},                    // cells below 13 pixels take none
