@@ -39,20 +39,7 @@ int MarkMatches(catalog::CPictureDb& db, Pred matches) {
   return count;
 }
 
-class BusyScope {
- public:
-  explicit BusyScope(platform::ProgressSink* sink) : sink_(sink) {
-    if (sink_ != nullptr) sink_->Busy(true);
-  }
-  ~BusyScope() {
-    if (sink_ != nullptr) sink_->Busy(false);
-  }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-
- private:
-  platform::ProgressSink* sink_;
-};
+using platform::BusyScope;
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 // the week's bounds, the file-size buckets and the pictures-folder prefix.
 #include "view/divide_captions.h"
 
-#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -10,8 +9,7 @@
 
 #include "catalog/db_record.h"
 #include "layouts/divide_kinds.h"
-#include "res/message_texts.h"
-#include "res/resources.h"
+#include "view/language_fixture.h"
 #include "view/scoped_time_zone.h"
 
 namespace view {
@@ -19,30 +17,12 @@ namespace {
 
 using namespace layouts;  // the kinds
 
-std::string BinFolder() {
-  const char* bin = std::getenv("MORVU_BIN");
-  return bin ? std::string(bin) + "/" : std::string();
-}
-
-class DivideCaptions : public ::testing::TestWithParam<bool> {
+class DivideCaptions : public LanguageTest {
  protected:
-  void SetUp() override {
-    res::ResetResourcesForTest();
-    if (English()) ASSERT_TRUE(res::LoadResourceModule(BinFolder())) << BinFolder();
-    res::LoadMessageStrings();
-    res::InitWeekdayNames();
-  }
-  void TearDown() override {
-    res::ResetResourcesForTest();
-    res::LoadMessageStrings();
-    res::InitWeekdayNames();
-  }
-  static bool English() { return GetParam(); }
   ScopedTimeZone zone_{"JST-9"};
 };
 
-INSTANTIATE_TEST_SUITE_P(BothLanguages, DivideCaptions, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "English" : "Japanese"; });
+INSTANTIATE_TEST_SUITE_P(BothLanguages, DivideCaptions, ::testing::Bool(), LanguageName);
 
 TEST_P(DivideCaptions, EveryKindInBothLanguages) {
   catalog::DbRecord r;
