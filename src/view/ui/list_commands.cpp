@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "res/message_texts.h"
 #include "shell/command_router.h"
+#include "view/delete_selection.h"
 #include "view/list_orders.h"
 #include "view/navigation.h"
 #include "view/ui/picture_view.h"
@@ -89,6 +90,16 @@ void PageDown(CPictureView& view) {
 void PageUp(CPictureView& view) {
   wxBusyCursor wait;
   RunStep(view, [](NavigationContext& c) { return StepPage(c, true); });
+}
+
+void RemoveSelected(CPictureView& view) {
+  DeleteResult result;
+  {
+    wxBusyCursor wait;
+    result = RemoveSelectedRecords(view.State(), view.Db());
+  }
+  if (result.leave_single_picture) view.SetViewMode(view.State().m_ReturnMode);
+  if (result.changed) view.Refresh(false);
 }
 
 void Enter(CPictureView& view) {

@@ -1,6 +1,6 @@
-// The view's handlers of the separator-kind and navigation commands: each
+// The view's handlers of the separator-kind, navigation and Delete commands: each
 // gathers the view's state, runs the core (view/list_orders.h,
-// view/navigation.h) and asks for a repaint.
+// view/navigation.h, view/delete_selection.h) and asks for a repaint.
 #pragma once
 
 namespace shell {
@@ -22,6 +22,8 @@ void GoToLast(CPictureView& view);
 void PageDown(CPictureView& view);
 void PageUp(CPictureView& view);
 void Enter(CPictureView& view);
+// The Delete key: the selected records leave the catalogue, the files stay.
+void RemoveSelected(CPictureView& view);
 
 template <int Id>
 void RunDivideCommand(CPictureView& view) {

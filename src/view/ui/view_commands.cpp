@@ -137,6 +137,7 @@ const std::vector<ViewCommand>& ViewCommandTable() {
       {cmd::kPageDown, PageDown, R::kView},
       {cmd::kPageUp, PageUp, R::kView},
       {cmd::kToday, Enter, R::kNone},
+      {cmd::kDelete, RemoveSelected, R::kNone},
   };
   return rows;
 }
