@@ -51,18 +51,22 @@ void ListOrders::ResortByPathAndGroup(catalog::CPictureDb& db, platform::Progres
   const bool stale = db.IsPathOrderStale();
   SortByPathWhenStale(db, progress);
   if (stale) list_.run_index.clear();
-  RunIndex(db);
+  RunIndexFor(settings::kModeDirectory, db);
 }
 
 void ListOrders::RebuildListOrder(int mode, catalog::CPictureDb& db) { Rebuild(mode, db); }
 
 const std::vector<int>& ListOrders::RunIndex(catalog::CPictureDb& db) {
-  const int mode = state_.settings.PictureDrawMode;
-  if (list_.run_index.size() != static_cast<std::size_t>(db.GetRecordCount()) ||
-      list_.run_index.empty()) {
-    CatalogueListSource source(db, mode, state_.settings.ViewDivideMode,
-                               state_.m_EnglishUI != 0);
+  return RunIndexFor(state_.settings.PictureDrawMode, db);
+}
+
+const std::vector<int>& ListOrders::RunIndexFor(int mode, catalog::CPictureDb& db) {
+  const int kind = state_.settings.ViewDivideMode;
+  if (!list_.RunIndexFits(mode, kind, db.GetRecordCount())) {
+    CatalogueListSource source(db, mode, kind, state_.m_EnglishUI != 0);
     list_.run_index = layouts::BuildGroupRunIndex(source, mode, progress_);
+    list_.run_index_mode = mode;
+    list_.run_index_kind = kind;
   }
   return list_.run_index;
 }
@@ -120,11 +124,7 @@ bool ListOrders::Rebuild(int mode, catalog::CPictureDb& db) {
     reordered = true;
   }
   if (reordered) list_.run_index.clear();
-  if (layouts::UsesDivideKind(mode)) {
-    CatalogueListSource source(db, mode, state_.settings.ViewDivideMode, state_.m_EnglishUI != 0);
-    if (list_.run_index.size() != static_cast<std::size_t>(db.GetRecordCount()))
-      list_.run_index = layouts::BuildGroupRunIndex(source, mode, progress_);
-  }
+  if (layouts::UsesDivideKind(mode)) RunIndexFor(mode, db);
   return reordered;
 }
 

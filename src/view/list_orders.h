@@ -35,10 +35,11 @@ class ListOrders : public ModeOrders {
   // The order of a grouped view brought up to date; true when the records
   // were re-ordered.
   bool Rebuild(int mode, catalog::CPictureDb& db);
-  // The group run index of the current mode, built when it is empty.
+  // The group run index of the current mode, built when it is missing.
   const std::vector<int>& RunIndex(catalog::CPictureDb& db);
 
  private:
+  const std::vector<int>& RunIndexFor(int mode, catalog::CPictureDb& db);
   void ExpandPlaylist(catalog::CPictureDb& db);
   void SearchPass(catalog::CPictureDb& db);
   void Say(const std::string& text);

@@ -13,8 +13,11 @@
 namespace view {
 
 struct ListViewState {
-  // Emptied by every rebuild of the order; rebuilt when it is needed.
+  // Emptied by every rebuild of the order; rebuilt when it is needed, or
+  // when it was built for another mode, kind or record count.
   std::vector<int> run_index;
+  int run_index_mode = -1;
+  int run_index_kind = -1;
   layouts::ListLayout layout;  // of the last paint
   // The search filter: upper-case words, none empty.
   std::vector<std::string> filter_words;
@@ -22,6 +25,10 @@ struct ListViewState {
   // The pictures of the open playlist, in its order.
   std::vector<std::string> playlist_paths;
 
+  bool RunIndexFits(int mode, int kind, int count) const {
+    return !run_index.empty() && run_index_mode == mode && run_index_kind == kind &&
+           static_cast<int>(run_index.size()) == count;
+  }
   int ItemsPerRow() const { return layout.metrics.items_per_row; }
   double RowGap() const { return layout.metrics.row_gap; }
 };

@@ -143,6 +143,19 @@ TEST_F(ListOrdersTest, KindChangeStartsAtTheAnchorSelectedAlone) {
   EXPECT_EQ(state_.settings.ViewDivideMode, kDivideYear);
 }
 
+TEST_F(ListOrdersTest, RunIndexOfAnotherViewIsNotReused) {
+  // The newest view's run index, then the folder view over a current path order.
+  std::vector<catalog::DbRecord> records = {Record("/a/1.jpg", 3, 0), Record("/a/2.jpg", 2, 0),
+                                            Record("/b/3.jpg", 1, 0)};
+  catalog::PictureDbTestAccess::SetRecords(db_, std::move(records));
+  Rebuild(4, kDivideFileSize);  // every record the same size: one group
+  EXPECT_EQ(list_.run_index, (std::vector<int>{0, 1, 2}));
+  db_.SortByPath();
+  state_.settings.PictureDrawMode = 2;
+  orders_.ResortByPathAndGroup(db_, nullptr);
+  EXPECT_EQ(list_.run_index, (std::vector<int>{0, 1, 0}));
+}
+
 TEST_F(ListOrdersTest, EmptyCatalogue) {
   catalog::PictureDbTestAccess::SetRecords(db_, {});
   state_.m_SearchPass = 1;
