@@ -50,12 +50,15 @@ void RunStep(CPictureView& view, Step step) {
 }  // namespace
 
 void ChooseDivideKind(CPictureView& view, int command_id) {
-  const std::optional<int> code = layouts::DivideKindOfCommand(command_id);
-  if (!code) return;
+  if (const std::optional<int> code = layouts::DivideKindOfCommand(command_id))
+    SetDivideKind(view, *code);
+}
+
+void SetDivideKind(CPictureView& view, int code) {
   wxBusyCursor wait;
   StatusLineSink sink(view);
   ListOrders orders(view.State(), view.ListState(), &sink);
-  if (SetViewDivideMode(view.State(), view.ListState(), view.Db(), orders, *code))
+  if (SetViewDivideMode(view.State(), view.ListState(), view.Db(), orders, code))
     view.Refresh(false);
 }
 

@@ -13,6 +13,8 @@ namespace view::ui {
 
 // The separator-kind commands: the kind of the command id.
 void ChooseDivideKind(CPictureView& view, int command_id);
+// The kind by its code (the search bar's and the title bar's choice).
+void SetDivideKind(CPictureView& view, int code);
 shell::CommandUi DivideCommandUi(const CPictureView& view, int command_id);
 
 void StepDayBy(CPictureView& view, int seconds, int pictures);
