@@ -40,21 +40,7 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::size_t kMaxHeaderShown = 1000;
 constexpr std::size_t kWriteChunk = 1 << 20;
 
-// The wait cursor for the length of a scope.
-class BusyScope {
- public:
-  explicit BusyScope(platform::ProgressSink* sink) : sink_(sink) {
-    if (sink_) sink_->Busy(true);
-  }
-  ~BusyScope() {
-    if (sink_) sink_->Busy(false);
-  }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-
- private:
-  platform::ProgressSink* sink_;
-};
+using platform::BusyScope;
 
 void SetStatus(platform::ProgressSink* sink, const std::string& text) {
   if (sink) sink->Status(text);

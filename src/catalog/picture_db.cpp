@@ -33,21 +33,7 @@ namespace catalog {
 
 namespace {
 
-// The wait cursor for the length of a scope.
-class BusyScope {
- public:
-  explicit BusyScope(platform::ProgressSink* sink) : sink_(sink) {
-    if (sink_ != nullptr) sink_->Busy(true);
-  }
-  ~BusyScope() {
-    if (sink_ != nullptr) sink_->Busy(false);
-  }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-
- private:
-  platform::ProgressSink* sink_;
-};
+using platform::BusyScope;
 
 void Say(const std::string& text) { platform::ShowMessage(text, platform::MsgIcon::kNone); }
 void Warn(const std::string& text) { platform::ShowMessage(text, platform::MsgIcon::kWarning); }

@@ -107,6 +107,22 @@ class ProgressSink {
   virtual void Busy(bool on) {}
 };
 
+// The wait cursor of a sink (may be null) for the length of a scope.
+class BusyScope {
+ public:
+  explicit BusyScope(ProgressSink* sink) : sink_(sink) {
+    if (sink_ != nullptr) sink_->Busy(true);
+  }
+  ~BusyScope() {
+    if (sink_ != nullptr) sink_->Busy(false);
+  }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  ProgressSink* sink_;
+};
+
 }  // namespace platform
 
 // ---- The folder dialog -----------------------------------------------------

@@ -10,39 +10,23 @@
 #include "imaging/exif_date.h"
 #include "res/message_texts.h"
 #include "res/resources.h"
+#include "view/language_fixture.h"
 
 namespace view {
 namespace {
-
-std::string BinFolder() {
-  const char* bin = std::getenv("MORVU_BIN");
-  return bin ? std::string(bin) + "/" : std::string();
-}
 
 // A text per language.
 struct Texts {
   std::string ja, en;
 };
 
-class ViewStatusText : public ::testing::TestWithParam<bool> {
+class ViewStatusText : public LanguageTest {
  protected:
-  void SetUp() override {
-    res::ResetResourcesForTest();
-    if (English()) ASSERT_TRUE(res::LoadResourceModule(BinFolder())) << BinFolder();
-    res::LoadMessageStrings();
-    res::InitWeekdayNames();
-  }
-  void TearDown() override {
-    res::ResetResourcesForTest();
-    res::LoadMessageStrings();
-    res::InitWeekdayNames();
-  }
-  static bool English() { return GetParam(); }
   static const std::string& Pick(const Texts& t) { return English() ? t.en : t.ja; }
 };
 
 INSTANTIATE_TEST_SUITE_P(Languages, ViewStatusText, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "English" : "Japanese"; });
+                         LanguageName);
 
 const Texts kImportHint = {
     "ひとつも画像が取り込まれていません→[ファイル]-[取り込み]かドラッグアンドドロップでファイルを取り込んでください / ",

@@ -37,6 +37,7 @@
 #include "view/timer_rules.h"
 #include "view/title_edit.h"
 #include "view/zoom_rules.h"
+#include "view/ui/list_commands.h"
 #include "view/ui/view_commands.h"
 
 namespace {
@@ -595,11 +596,7 @@ void CPictureView::SetTitleOfSelection(const std::string& text) {
   Refresh(false);
 }
 
-void CPictureView::SetViewDivideMode(int kind) {
-  // The grouped views take the kind when they are next ordered.
-  m_State.settings.ViewDivideMode = kind;
-  Refresh(false);
-}
+void CPictureView::SetViewDivideMode(int kind) { view::ui::SetDivideKind(*this, kind); }
 
 bool CPictureView::TitleEditFocused() const {
   return m_TitleBar != nullptr && m_TitleBar->EditFocused();

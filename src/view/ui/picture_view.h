@@ -49,6 +49,7 @@
 #include "shell/command_states.h"
 #include "shell/handoff_list.h"
 #include "view/import_commands.h"
+#include "view/list_view_state.h"
 #include "view/mode_switch.h"
 #include "view/ui/title_bar.h"
 #include "view/view_state.h"
@@ -190,6 +191,11 @@ class CPictureView : public wxWindow {
   // status line and a repaint.
   void ResortCurrentView();
   shell::CommandViewState CommandState() const;
+  // ---- list views -------------------------------------------------------------
+  // The run index, the last layout, the search filter and the playlist of
+  // the list views (view/list_view_state.h).
+  view::ListViewState& ListState() { return m_ListState; }
+  const view::ListViewState& ListState() const { return m_ListState; }
   // The settings as the frame's close saves them.
   bool SaveSettings();
 
@@ -275,4 +281,5 @@ class CPictureView : public wxWindow {
   // A child of the strip, not of the view: it may go first.
   wxWeakRef<view::ui::CTitleBarDlg> m_TitleBar;
   bool m_StartFailed = false;
+  view::ListViewState m_ListState;
 };

@@ -8,6 +8,7 @@
 #include "shell/command_router.h"
 #include "shell/command_states.h"
 #include "view/keyword_commands.h"
+#include "view/ui/list_commands.h"
 #include "view/ui/picture_view.h"
 
 namespace view::ui {
@@ -106,6 +107,37 @@ const std::vector<ViewCommand>& ViewCommandTable() {
       {cmd::kColourSimilarPrecise, RunMode<cmd::kColourSimilarPrecise>, R::kView},
       // The tool-bar and bar-1 button of the colour order: the same as its menu item.
       {cmd::kBarColourSimilarView, RunMode<cmd::kColourSimilarView>, R::kView},
+      // The separator kinds of the grouped list views.
+      {cmd::kDivideYear, RunDivideCommand<cmd::kDivideYear>, R::kNone, DivideCommandUi},
+      {cmd::kDivideMonth, RunDivideCommand<cmd::kDivideMonth>, R::kNone, DivideCommandUi},
+      {cmd::kDivideDay, RunDivideCommand<cmd::kDivideDay>, R::kNone, DivideCommandUi},
+      {cmd::kDivideWeek, RunDivideCommand<cmd::kDivideWeek>, R::kNone, DivideCommandUi},
+      {cmd::kDivideHour, RunDivideCommand<cmd::kDivideHour>, R::kNone, DivideCommandUi},
+      {cmd::kDivideRating, RunDivideCommand<cmd::kDivideRating>, R::kNone, DivideCommandUi},
+      {cmd::kDivideFileSize, RunDivideCommand<cmd::kDivideFileSize>, R::kNone, DivideCommandUi},
+      {cmd::kDividePixelSize, RunDivideCommand<cmd::kDividePixelSize>, R::kNone, DivideCommandUi},
+      {cmd::kDivideFormat, RunDivideCommand<cmd::kDivideFormat>, R::kNone, DivideCommandUi},
+      {cmd::kDivideViewCount, RunDivideCommand<cmd::kDivideViewCount>, R::kNone, DivideCommandUi},
+      {cmd::kDivideAspectRatio, RunDivideCommand<cmd::kDivideAspectRatio>, R::kNone,
+       DivideCommandUi},
+      {cmd::kDivideFolder, RunDivideCommand<cmd::kDivideFolder>, R::kNone, DivideCommandUi},
+      // Navigation: days, weeks, months and years, pages, the ends, Enter.
+      {cmd::kNext, RunStepDay<86400, 1>, R::kNone},
+      {cmd::kPrevious, RunStepDay<-86400, -1>, R::kNone},
+      {cmd::kBarNext, RunStepDay<86400, 1>, R::kView},
+      {cmd::kBarBack, RunStepDay<-86400, -1>, R::kView},
+      {cmd::kNextWeek, RunNavigate<604800, 100>, R::kNone},
+      {cmd::kPreviousWeek, RunNavigate<-604800, -100>, R::kNone},
+      {cmd::kNextMonth, RunNavigate<2592000, 10>, R::kNone},
+      {cmd::kPreviousMonth, RunNavigate<-2592000, -10>, R::kNone},
+      {cmd::kNextYear, RunNavigate<31536000, 1000>, R::kNone},
+      {cmd::kPreviousYear, RunNavigate<-31536000, -1000>, R::kNone},
+      {cmd::kFirst, GoToFirst, R::kView},
+      {cmd::kLast, GoToLast, R::kView},
+      {cmd::kPageDown, PageDown, R::kView},
+      {cmd::kPageUp, PageUp, R::kView},
+      {cmd::kToday, Enter, R::kNone},
+      {cmd::kDelete, RemoveSelected, R::kNone},
   };
   return rows;
 }
@@ -121,10 +153,16 @@ void RegisterViewCommands(CPictureView& view, shell::CommandRouter& router) {
   for (int id : shell::ViewRuleCommandIds()) router.Register(RouteLevel::kView, id, {}, rule(id));
   for (const ViewCommand& row : ViewCommandTable()) {
     shell::CommandHandler run = [&view, f = row.run] { f(view); };
-    if (row.rule == StateRule::kView)
+    if (row.state != nullptr) {
+      router.Register(RouteLevel::kView, row.id, std::move(run),
+                      [&view, f = row.state, id = row.id](shell::CommandUi& ui) {
+                        ui = f(view, id);
+                      });
+    } else if (row.rule == StateRule::kView) {
       router.Register(RouteLevel::kView, row.id, std::move(run), rule(row.id));
-    else
+    } else {
       router.Register(RouteLevel::kView, row.id, std::move(run));
+    }
   }
 }
 

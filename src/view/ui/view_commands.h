@@ -8,6 +8,7 @@
 
 namespace shell {
 class CommandRouter;
+struct CommandUi;
 }
 
 class CPictureView;
@@ -23,6 +24,8 @@ struct ViewCommand {
   int id;
   void (*run)(CPictureView& view);
   StateRule rule;
+  // A rule of the row's own, read instead of `rule` when set.
+  shell::CommandUi (*state)(const CPictureView& view, int id) = nullptr;
 };
 
 const std::vector<ViewCommand>& ViewCommandTable();

@@ -1,0 +1,36 @@
+// What the list views keep between paints beside the shared view state: the
+// group run index of the current order, the layout of the last paint (which
+// the drawing and the picking both read, and the scrolling and navigation
+// take their items per row and row gap from), the search filter and the
+// playlist the order of the search and playlist views is built from.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "layouts/list_layout.h"
+
+namespace view {
+
+struct ListViewState {
+  // Emptied by every rebuild of the order; rebuilt when it is needed, or
+  // when it was built for another mode, kind or record count.
+  std::vector<int> run_index;
+  int run_index_mode = -1;
+  int run_index_kind = -1;
+  layouts::ListLayout layout;  // of the last paint
+  // The search filter: upper-case words, none empty.
+  std::vector<std::string> filter_words;
+  bool no_keywords = false;
+  // The pictures of the open playlist, in its order.
+  std::vector<std::string> playlist_paths;
+
+  bool RunIndexFits(int mode, int kind, int count) const {
+    return !run_index.empty() && run_index_mode == mode && run_index_kind == kind &&
+           static_cast<int>(run_index.size()) == count;
+  }
+  int ItemsPerRow() const { return layout.metrics.items_per_row; }
+  double RowGap() const { return layout.metrics.row_gap; }
+};
+
+}  // namespace view
