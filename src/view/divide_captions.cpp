@@ -11,11 +11,14 @@
 #include "catalog/db_record.h"
 #include "layouts/divide_kinds.h"
 #include "platform/path_parts.h"
+#include "res/ids.h"
 #include "res/message_texts.h"
 #include "view/status_text.h"
 
 namespace view {
 namespace {
+
+namespace str = res::str;
 
 constexpr std::int64_t kWeekSeconds = 604800;
 // The first Sunday of the C epoch, 4 January 1970, is three days in.
@@ -100,10 +103,10 @@ WeekBounds WeekOf(std::int64_t t, long seconds_west) {
 
 std::string FileSizeCaption(std::uint32_t bytes) {
   // The buckets are those of log(bytes) / log(1024) at most 1 and at most 2.
-  if (bytes <= 99) return res::FormatText("%3d Bytes", static_cast<int>(bytes / 10 * 10));
-  if (bytes <= 1024) return res::FormatText("%3d Bytes", static_cast<int>(bytes / 100 * 100));
-  if (bytes <= 1048576) return res::FormatText("%d KBytes", static_cast<int>(bytes / 10240 * 10));
-  return res::FormatText("%3.1f MBytes", bytes / 1048576.0);
+  if (bytes <= 99) return res::FormatStr(str::kCaptionBytes, static_cast<int>(bytes / 10 * 10));
+  if (bytes <= 1024) return res::FormatStr(str::kCaptionBytes, static_cast<int>(bytes / 100 * 100));
+  if (bytes <= 1048576) return res::FormatStr(str::kCaptionKilobytes, static_cast<int>(bytes / 10240 * 10));
+  return res::FormatStr(str::kCaptionMegabytes, bytes / 1048576.0);
 }
 
 std::string DivideKeyText(int divide_kind, const catalog::DbRecord& record, bool english) {
@@ -113,17 +116,17 @@ std::string DivideKeyText(int divide_kind, const catalog::DbRecord& record, bool
     case layouts::kDivideFileSize:
       return FileSizeCaption(record.m_FileSize);
     case layouts::kDividePixelSize:
-      return res::FormatText("%3.1f MPixel",
+      return res::FormatStr(str::kCaptionMegapixels,
                              static_cast<double>(record.m_Width) * record.m_Height / 1000 / 1000);
     case layouts::kDivideFormat:
       return ExtensionCaption(record.m_Path);
     case layouts::kDivideViewCount:
-      return res::FormatText("Counts: %d", static_cast<int>(record.m_OpenCount));
+      return res::FormatStr(str::kCaptionOpenCount, static_cast<int>(record.m_OpenCount));
     case layouts::kDivideAspectRatio: {
       // A picture without a stored height counts as square.
       const double aspect =
           record.m_Height == 0 ? 1.0 : static_cast<double>(record.m_Width) / record.m_Height;
-      return res::FormatText("Aspect Ratio: %f", aspect);
+      return res::FormatStr(str::kCaptionAspectRatio, aspect);
     }
     case layouts::kDivideFolder:
       return GetFolderPart(record.m_Path);
