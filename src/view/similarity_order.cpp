@@ -78,11 +78,6 @@ FftOutcome MakeFftImage(catalog::CPictureDb& db, int index, bool edge, KitImage&
   return MakeFftImageFromThumbnail(payload.data(), payload.size(), edge, out);
 }
 
-double ScoreLikeness(std::int32_t score) {
-  const double full = catalog::SCORE_NOT_SIMILAR;
-  return (full - score) * 200.0 / full - 100.0;
-}
-
 int DbSimilarityCatalogue::Count() const { return db_.GetRecordCount(); }
 std::int32_t DbSimilarityCatalogue::Score(int index) const {
   return db_.Records()[static_cast<std::size_t>(index)].m_Score;

@@ -44,9 +44,6 @@ FftOutcome MakeFftImageFromThumbnail(const std::uint8_t* jpeg, std::size_t size,
 // The same for a record of the catalogue (kinds 1 and 3 only). No message is shown.
 FftOutcome MakeFftImage(catalog::CPictureDb& db, int index, bool edge, KitImage& out);
 
-// Likeness in percent of a score: 100 for 0, -100 for SCORE_NOT_SIMILAR.
-double ScoreLikeness(std::int32_t score);
-
 // What the two orders need of the catalogue.
 class SimilarityCatalogue {
  public:

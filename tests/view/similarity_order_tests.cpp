@@ -164,11 +164,5 @@ TEST(SpectrumImage, JpegThumbnailGivesA128SquareSpectrumAndBadBytesFail) {
   EXPECT_EQ(MakeFftImageFromThumbnail(nullptr, 0, false, out), FftOutcome::kNotDecoded);
 }
 
-TEST(SimilarityScale, LikenessRunsFromHundredToMinusHundred) {
-  EXPECT_DOUBLE_EQ(ScoreLikeness(0), 100.0);
-  EXPECT_DOUBLE_EQ(ScoreLikeness(catalog::SCORE_NOT_SIMILAR), -100.0);
-  EXPECT_DOUBLE_EQ(ScoreLikeness(catalog::SCORE_NOT_SIMILAR / 2), 0.0);
-}
-
 }  // namespace
 }  // namespace view
