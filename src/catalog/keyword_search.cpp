@@ -2,13 +2,12 @@
 #include "catalog/keyword_search.h"
 
 #include "catalog/keyword_palette.h"
+#include "platform/text.h"
 
 namespace catalog {
 namespace {
 
-// U+3000, the full-width blank, and the lead bytes of the full-width Latin
-// letters: lower case EF BD 81..9A, upper case EF BC A1..BA.
-constexpr std::string_view kFullWidthBlank = "\xE3\x80\x80";
+// The full-width Latin letters: lower case EF BD 81..9A, upper case EF BC A1..BA.
 
 void AppendUpper(std::string& out, std::string_view text) {
   const std::size_t n = text.size();
@@ -46,12 +45,6 @@ bool IsOnlyNoKeywordsWord(const std::vector<std::string>& words) {
   return words.size() == 1 && words[0] == kNoKeywordsWord;
 }
 
-std::string Trimmed(std::string_view s) {
-  const std::size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  const std::size_t e = s.find_last_not_of(' ');
-  return std::string(s.substr(b, e - b + 1));
-}
 
 }  // namespace
 
@@ -62,14 +55,18 @@ std::string SearchUpperCopy(std::string_view text) {
   return out;
 }
 
+std::string FullWidthBlanksToBlanks(std::string text) {
+  for (std::size_t at = text.find(kFullWidthBlank); at != std::string::npos;
+       at = text.find(kFullWidthBlank, at + 1)) {
+    text.replace(at, kFullWidthBlank.size(), " ");
+  }
+  return text;
+}
+
 SearchFilter BuildSearchFilter(std::string_view text) {
   SearchFilter filter;
   filter.no_keywords = text == kNoKeywordsWord;
-  std::string upper = SearchUpperCopy(text);
-  for (std::size_t at = upper.find(kFullWidthBlank); at != std::string::npos;
-       at = upper.find(kFullWidthBlank, at + 1)) {
-    upper.replace(at, kFullWidthBlank.size(), " ");
-  }
+  const std::string upper = FullWidthBlanksToBlanks(SearchUpperCopy(text));
   std::size_t start = 0;
   while (start <= upper.size()) {
     std::size_t end = upper.find(' ', start);
@@ -143,7 +140,7 @@ std::string BuildFilterFromChips(const CKeywordPalette& palette, SearchFilter& f
   std::string shown;
   for (const KeywordPaletteItem& item : palette.Items()) {
     if (!item.m_Selected) continue;
-    std::string word = Trimmed(SearchUpperCopy(item.m_Name));
+    std::string word(platform::TrimBlanks(SearchUpperCopy(item.m_Name)));
     if (word.empty()) continue;
     shown += word;
     shown += ' ';

@@ -16,6 +16,12 @@ namespace catalog {
 
 class CKeywordPalette;
 
+// The full-width blank (U+3000), which separates words like a blank.
+inline constexpr std::string_view kFullWidthBlank = "\xE3\x80\x80";
+
+// Every full-width blank replaced by one blank.
+std::string FullWidthBlanksToBlanks(std::string text);
+
 // The search text that finds the records without keywords.
 inline constexpr char kNoKeywordsWord[] = "__NOKEYWORDS__";
 
