@@ -2,6 +2,7 @@
 #include "catalog/keyword_search.h"
 
 #include "catalog/keyword_palette.h"
+#include "catalog/picture_db.h"
 #include "platform/text.h"
 
 namespace catalog {
@@ -118,6 +119,17 @@ int MarkSearchMatches(SearchFilter& filter, std::vector<DbRecord>& records) {
   for (DbRecord& record : records) {
     record.m_Matched = RecordMatchesFilter(filter, record) ? 1 : 0;
     matched += record.m_Matched;
+  }
+  return matched;
+}
+
+int MarkSearchMatches(SearchFilter& filter, CPictureDb& db) {
+  int matched = 0;
+  const std::vector<DbRecord>& records = db.Records();
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const bool hit = RecordMatchesFilter(filter, records[i]);
+    db.SetMatched(static_cast<int>(i), hit ? 1 : 0);
+    matched += hit ? 1 : 0;
   }
   return matched;
 }

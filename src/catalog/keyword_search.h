@@ -15,6 +15,7 @@
 namespace catalog {
 
 class CKeywordPalette;
+class CPictureDb;
 
 // The full-width blank (U+3000), which separates words like a blank.
 inline constexpr std::string_view kFullWidthBlank = "\xE3\x80\x80";
@@ -56,6 +57,9 @@ bool RecordMatchesFilter(SearchFilter& filter, const DbRecord& record);
 // Writes m_Matched (1 or 0) of every record and returns the number matched.
 // An empty filter matches every record. The caller sorts matched first.
 int MarkSearchMatches(SearchFilter& filter, std::vector<DbRecord>& records);
+// The same over the catalogue (the search pass of the search view); the caller
+// then sorts with CPictureDb::SortMatchedFirst.
+int MarkSearchMatches(SearchFilter& filter, CPictureDb& db);
 
 // The indices of every matching record in record order.
 std::vector<int> ListFilterMatches(SearchFilter& filter, const std::vector<DbRecord>& records);

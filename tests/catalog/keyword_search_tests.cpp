@@ -11,6 +11,7 @@
 #include "catalog/keyword_palette.h"
 #include "catalog/note_search.h"
 #include "platform/temp_folder.h"
+#include "tool_catalog_fixture.h"
 
 namespace catalog {
 namespace {
@@ -127,6 +128,19 @@ TEST(SearchMatch, ThousandsOfWordsAndLongTextsDoNotFail) {
   SearchFilter f = BuildSearchFilter(text);
   EXPECT_FALSE(RecordMatchesFilter(f, Rec("/p/a.jpg", {"aaa"})));
   EXPECT_TRUE(RecordMatchesFilter(f, Rec("/p/" + std::string(10001, 'A'))));
+}
+
+class CatalogueSearch : public tooltest::ToolCatalog {};
+
+TEST_F(CatalogueSearch, PassWritesTheMatchBytesOfTheCatalogue) {
+  Add("a.jpg", 1);
+  Add("b.jpg", 2);
+  Add("sub/kw1.jpg", 3);
+  SearchFilter f = BuildSearchFilter("KW1");
+  EXPECT_EQ(MarkSearchMatches(f, db_), 2);  // a keyword, then a path
+  EXPECT_EQ(db_.Records()[0].m_Matched, 1);
+  EXPECT_EQ(db_.Records()[1].m_Matched, 0);
+  EXPECT_EQ(db_.Records()[2].m_Matched, 1);
 }
 
 class ChipSearch : public ::testing::Test {
