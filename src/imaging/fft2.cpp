@@ -23,20 +23,31 @@ void Fft1(std::complex<double>* data, int n, int stride, bool forward) {
     j ^= bit;
     if (i < j) std::swap(at(i), at(j));
   }
-  const double sign = forward ? -1.0 : 1.0;
+  // The n-th roots of unity for this length and direction, kept per thread
+  // between calls: a stage of length len takes every (n / len)-th of them.
   thread_local std::vector<std::complex<double>> twiddles;
+  thread_local int twiddle_n = 0;
+  thread_local bool twiddle_forward = false;
+  if (twiddle_n != n || twiddle_forward != forward) {
+    const double step = (forward ? -2.0 : 2.0) * std::numbers::pi / n;
+    twiddles.resize(static_cast<std::size_t>(n / 2 + 1));
+    for (int k = 0; k <= n / 2; ++k) twiddles[static_cast<std::size_t>(k)] = std::polar(1.0, step * k);
+    twiddle_n = n;
+    twiddle_forward = forward;
+  }
   for (int len = 2; len <= n; len <<= 1) {
-    const double angle = sign * 2.0 * std::numbers::pi / len;
-    twiddles.resize(static_cast<std::size_t>(len / 2));
-    for (int k = 0; k < len / 2; ++k) twiddles[static_cast<std::size_t>(k)] = std::polar(1.0, angle * k);
+    const int stride_w = n / len;
     for (int start = 0; start < n; start += len) {
       for (int k = 0; k < len / 2; ++k) {
-        const std::complex<double> w = twiddles[static_cast<std::size_t>(k)];
+        const std::complex<double> w = twiddles[static_cast<std::size_t>(k * stride_w)];
         std::complex<double>& a = at(start + k);
         std::complex<double>& b = at(start + k + len / 2);
-        const std::complex<double> t = w * b;
-        b = a - t;
-        a += t;
+        // The product written out: std::complex's operator* checks for
+        // infinities on every call, which costs more than the butterfly.
+        const double tr = w.real() * b.real() - w.imag() * b.imag();
+        const double ti = w.real() * b.imag() + w.imag() * b.real();
+        b = std::complex<double>(a.real() - tr, a.imag() - ti);
+        a = std::complex<double>(a.real() + tr, a.imag() + ti);
       }
     }
   }
@@ -51,7 +62,14 @@ bool Fft2(std::vector<std::complex<double>>& data, int width, int height, bool f
     return false;
   }
   for (int y = 0; y < height; ++y) Fft1(data.data() + static_cast<long>(y) * width, width, 1, forward);
-  for (int x = 0; x < width; ++x) Fft1(data.data() + x, height, width, forward);
+  // Each column is copied out and back: walking it in place touches a new
+  // cache line at every value.
+  std::vector<std::complex<double>> column(static_cast<std::size_t>(height));
+  for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < height; ++y) column[static_cast<std::size_t>(y)] = data[static_cast<std::size_t>(y) * width + x];
+    Fft1(column.data(), height, 1, forward);
+    for (int y = 0; y < height; ++y) data[static_cast<std::size_t>(y) * width + x] = column[static_cast<std::size_t>(y)];
+  }
   return true;
 }
 

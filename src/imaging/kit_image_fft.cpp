@@ -119,7 +119,9 @@ bool KitImage::FFT2(const KitImage* src_real, const KitImage* src_imag, KitImage
       for (std::size_t i = 0; i < z.size(); ++i) {
         const double m = std::abs(z[i]);
         a[i] = m > 0.0 ? ClampByte(nn * (3.0 + std::log(m))) : 0;
-        b[i] = ClampByte((std::arg(z[i]) + std::numbers::pi) * 255.0 / (2.0 * std::numbers::pi));
+        if (dst_imag != nullptr) {
+          b[i] = ClampByte((std::arg(z[i]) + std::numbers::pi) * 255.0 / (2.0 * std::numbers::pi));
+        }
       }
     } else {
       for (std::size_t i = 0; i < z.size(); ++i) {
