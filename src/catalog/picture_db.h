@@ -202,6 +202,8 @@ class CPictureDb {
   bool GetTitle(int index, std::string& out) const;
   ColourHistogram& GetHistogram(int index) { return m_Records[static_cast<std::size_t>(index)].m_Histogram; }
   void SetScore(int index, std::int32_t score);
+  // The search view's match byte (keyword_search.h writes it).
+  void SetMatched(int index, std::uint8_t matched);
 
   // Selection marks.
   void ClearSelectMarks();

@@ -558,6 +558,10 @@ void CPictureDb::SetScore(int index, std::int32_t score) {
   if (IsValidIndex(index)) m_Records[static_cast<std::size_t>(index)].m_Score = score;
 }
 
+void CPictureDb::SetMatched(int index, std::uint8_t matched) {
+  if (IsValidIndex(index)) m_Records[static_cast<std::size_t>(index)].m_Matched = matched;
+}
+
 // ---- selection marks --------------------------------------------------------
 
 void CPictureDb::ClearSelectMarks() {

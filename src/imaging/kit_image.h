@@ -176,6 +176,24 @@ class KitImage {
   bool RotateLeft(KitImage* dst = nullptr);
   bool RotateRight(KitImage* dst = nullptr);
 
+  // --- Filters and spectra (kit_image_fft.cpp) ---------------------------------
+  // Each pixel becomes 255 - (max - min) per channel over the size x size window
+  // reaching size / 2 pixels left and below it; pixels outside the picture read
+  // as the nearest edge pixel. False for a size below 1 or an empty picture.
+  bool Edge(int size = 3);
+  // Two-dimensional FFT of the grey values less 128: real part from
+  // `src_real`, imaginary part from `src_imag` (either may be null: zeros).
+  // Rows then columns, each pass divided by its length when forward
+  // (direction 1) or not when inverse (-1). With force_fft a side that is no
+  // power of two is resampled up to one, else such a side fails. With
+  // magnitude, `dst_real` receives 4 x 2^(log2(longest side) - 4) x (3 + ln|z|)
+  // clamped to 0..255 (0 where |z| is 0) as grey, `dst_imag` the phase scaled
+  // to 0..255; otherwise the two parts offset by 128 and clamped. The sides of
+  // both inputs must agree. Either destination may be null.
+  bool FFT2(const KitImage* src_real, const KitImage* src_imag, KitImage* dst_real,
+            KitImage* dst_imag, int direction = 1, bool force_fft = true,
+            bool magnitude = true) const;
+
   // --- Colour conversions ------------------------------------------------------
   // The kit's integer conversion (HSLMAX 255): a grey has hue 170.
   static KitHsl RGBtoHSL(KitColor rgb);
