@@ -11,6 +11,7 @@
 
 #include "layouts/placement_drag.h"
 #include "layouts/placement_fixture.h"
+#include "layouts/time_zone_fixture.h"
 #include "platform/random.h"
 #include "res/ids.h"
 
@@ -143,13 +144,7 @@ TEST(PlacementAlign, ARecordOfUnknownSizeIsNoDivisionByZero) {
   EXPECT_FLOAT_EQ(db.records[0].m_Scale, 0.75f);
 }
 
-class LocalTimeUtc : public ::testing::Test {
- protected:
-  void SetUp() override {
-    setenv("TZ", "UTC0", 1);
-    tzset();
-  }
-};
+using LocalTimeUtc = TimeZoneTest;
 
 TEST_F(LocalTimeUtc, StaggeredStacksEachDayAndStartsAColumnPerDayOrGap) {
   FakeRecords db;
