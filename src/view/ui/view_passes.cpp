@@ -77,7 +77,8 @@ void KeywordPanePass(DrawContext& context, const catalog::CKeywordPalette& palet
 void UpdateVisibleItems(DrawContext& context) {
   view::ViewState& state = context.state;
   // Free placement keeps the catalogue in placed-time order; in any other
-  // order the time look-up means nothing.
+  // order the time look-up means nothing, so the scene sorts when it may.
+  if (context.may_sort) context.db.ResortByPlacedTime();
   if (context.db.SortOrder() != catalog::kOrderPlacedTime) {
     state.m_VisibleItems.clear();
     return;
