@@ -28,7 +28,7 @@ layouts::ThumbnailReader Reader(catalog::CPictureDb& db) {
 
 std::unique_ptr<TextureUpload> MakeUpload(const ViewPassOptions& options, DrawContext& context) {
   if (options.upload) return options.upload(context);
-  return std::make_unique<GlAtlasUpload>(context.gl.textures);
+  return std::make_unique<GlAtlasUpload>(context.gl.textures, context.gl.texture_size);
 }
 
 void DrawShapes(DrawContext& context, const std::vector<layouts::ThumbnailShape>& shapes,
@@ -40,7 +40,8 @@ void DrawShapes(DrawContext& context, const std::vector<layouts::ThumbnailShape>
   const layouts::AtlasBinder bind = [&](int index, layouts::AtlasRect& out) {
     view::TextureRect rect;
     if (!view::BindThumbnail(db, index, *upload, rect)) return false;
-    out = {rect.m_S0, rect.m_T0, rect.m_S1, rect.m_T1};
+    out = {rect.m_S0, rect.m_T0, rect.m_S1, rect.m_T1,
+           context.gl.textures.AtlasPageName(rect.m_Page)};
     return true;
   };
   layouts::ThumbnailScene scene;
@@ -77,9 +78,12 @@ void KeywordPanePass(DrawContext& context, const catalog::CKeywordPalette& palet
 void UpdateVisibleItems(DrawContext& context) {
   view::ViewState& state = context.state;
   // Free placement keeps the catalogue in placed-time order; in any other
-  // order the time look-up means nothing, so the scene sorts when it may.
-  if (context.may_sort) context.db.ResortByPlacedTime();
-  if (context.db.SortOrder() != catalog::kOrderPlacedTime) {
+  // order the time look-up means nothing, so the scene sorts when it may. A
+  // sort frees the atlas, so a current order is left alone.
+  catalog::CPictureDb& db = context.db;
+  const bool current = db.SortOrder() == catalog::kOrderPlacedTime && !db.IsResortPending();
+  if (!current && context.may_sort) db.SortByPlacedTime();
+  if (db.SortOrder() != catalog::kOrderPlacedTime || db.IsResortPending()) {
     state.m_VisibleItems.clear();
     return;
   }

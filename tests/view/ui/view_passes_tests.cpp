@@ -24,7 +24,7 @@ namespace {
 // Forwards to the real atlas upload and counts the cells it replaces.
 class CountingUpload : public TextureUpload {
  public:
-  CountingUpload(const CTextureSet& textures, int& count) : m_Gl(textures), m_Count(count) {}
+  CountingUpload(CTextureSet& textures, int size, int& count) : m_Gl(textures, size), m_Count(count) {}
   void ReplaceBgr(int x, int y, int width, int height, const std::uint8_t* bgr) override {
     ++m_Count;
     m_Gl.ReplaceBgr(x, y, width, height, bgr);
@@ -50,7 +50,8 @@ class ViewPassesTest : public view_test::PictureViewTest {
     if (!view_->StartGl()) return false;
     view::ui::ViewPassOptions options;
     options.upload = [this](view::ui::DrawContext& context) {
-      return std::make_unique<CountingUpload>(context.gl.textures, uploads_);
+      return std::make_unique<CountingUpload>(context.gl.textures, context.gl.texture_size,
+                                              uploads_);
     };
     view::ui::PlugViewPasses(*view_->Painter(), view_->KeywordPalette(), std::move(options));
     return view_->Canvas()->MakeCurrent();
@@ -82,17 +83,23 @@ class ViewPassesTest : public view_test::PictureViewTest {
   int uploads_ = 0;
 };
 
+// 300 items need more cells than one page of the atlas holds.
 TEST_F(ViewPassesTest, AStillScreenUploadsNothingTheSecondTime) {
   ASSERT_TRUE(StartView());
+  ASSERT_EQ(view_->Db().CellsPerSide(), 16);
   view_->Settings().PictureDrawMode = 0;
-  PlacePictures(5);
   view::ui::CScenePainter& painter = *view_->Painter();
-  painter.DrawScene(true);
-  EXPECT_EQ(view_->State().m_VisibleItems, (std::vector<int>{0, 1, 2, 3, 4}));
-  EXPECT_EQ(uploads_, 5);
-  uploads_ = 0;
-  painter.DrawScene(true);
-  EXPECT_EQ(uploads_, 0);
+  for (const int count : {5, 300}) {
+    SCOPED_TRACE(count);
+    PlacePictures(count);
+    uploads_ = 0;
+    painter.DrawScene(true);
+    EXPECT_EQ(view_->State().m_VisibleItems.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(uploads_, count);
+    uploads_ = 0;
+    painter.DrawScene(true);
+    EXPECT_EQ(uploads_, 0);
+  }
 }
 
 TEST_F(ViewPassesTest, TheSceneDrawsTheThumbnailsOverTheClearColour) {
