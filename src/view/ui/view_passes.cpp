@@ -9,6 +9,7 @@
 #include "layouts/gl/keyword_pane_pass.h"
 #include "layouts/gl/thumbnail_pass.h"
 #include "layouts/keyword_pane_layout.h"
+#include "layouts/thumbnail_layout.h"
 #include "res/message_texts.h"
 #include "settings/view_mode.h"
 #include "view/camera_projection.h"
