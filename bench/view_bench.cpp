@@ -1,11 +1,11 @@
 // The free-placement view's frame under Xvfb at 1920 x 1080: 500 thumbnails
 // in view, drawn through the whole path (visible items from the catalogue's
 // time window, the draw list, the thumbnail pass binding each record's atlas
-// cell) against a bare GL loop drawing the same 500 textured squares in the
-// same run, over catalogues of 10,000 and 1,000,000 records. CPU time is the
-// process's (Mesa's rendering threads included), each frame ending in glFinish.
-// 500 thumbnails need more cells than an atlas of 2048 holds (256), so every
-// frame uploads them again; a view of 250 shows the pass with its cells kept.
+// cell through the view's own atlas upload) against a bare GL loop drawing the
+// same 500 textured squares in the same run, over catalogues of 10,000 and
+// 1,000,000 records. CPU time is the process's (Mesa's rendering threads
+// included), each frame ending in glFinish. 500 thumbnails take two pages of
+// an atlas of 2048 (256 cells a page); a still view uploads nothing.
 // Run: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/view_bench [frames]
 #include <stdlib.h>
 #include <time.h>
@@ -19,7 +19,8 @@
 #include "catalog/picture_db_test_access.h"
 #include "imaging/gl/gl_projection.h"
 #include "imaging/gl/glx_test_context.h"
-#include "imaging/texture_upload.h"
+#include "imaging/gl/atlas_upload.h"
+#include "imaging/gl/texture_set.h"
 #include "layouts/gl/thumbnail_pass.h"
 #include "view/camera_projection.h"
 #include "view/thumbnail_atlas.h"
@@ -31,12 +32,6 @@ constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kAtlasSize = 2048;
 constexpr double kCentreDay = 100.0;
 constexpr double kScaleDays = 0.05;
-
-struct GlUpload : TextureUpload {
-  void ReplaceBgr(int x, int y, int width, int height, const std::uint8_t* bgr) override {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGR, GL_UNSIGNED_BYTE, bgr);
-  }
-};
 
 double CpuSeconds() {
   timespec t{};
@@ -113,7 +108,9 @@ struct Scene {
 };
 
 // One frame of the whole path.
-void DrawView(Scene& s, view::CViewCamera& cam, GLuint atlas, GlUpload& upload) {
+void DrawView(Scene& s, view::CViewCamera& cam, CTextureSet& textures) {
+  const GLuint atlas = textures.Name(kTexThumbnail);
+  GlAtlasUpload upload(textures, kAtlasSize);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const view::ProjectionSetup p = view::MainProjection(cam);
   LoadAreaProjection({p.viewport.x, p.viewport.y, p.viewport.w, p.viewport.h}, p.projection.m,
@@ -132,7 +129,7 @@ void DrawView(Scene& s, view::CViewCamera& cam, GLuint atlas, GlUpload& upload) 
       [&](int i, layouts::AtlasRect& out) {
         view::TextureRect r;
         if (!view::BindThumbnail(s.db, i, upload, r)) return false;
-        out = {r.m_S0, r.m_T0, r.m_S1, r.m_T1};
+        out = {r.m_S0, r.m_T0, r.m_S1, r.m_T1, textures.AtlasPageName(r.m_Page)};
         return true;
       },
       {kScaleDays});
@@ -191,8 +188,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no GL context (run under xvfb-run)\n");
     return 1;
   }
-  const GLuint atlas = gl.MakeTexture(kAtlasSize);
-  GlUpload upload;
+  CTextureSet textures;
+  if (!textures.Create(kAtlasSize, kAtlasSize, 64)) {
+    std::fprintf(stderr, "no atlas of %d\n", kAtlasSize);
+    return 1;
+  }
+  const GLuint atlas = textures.Name(kTexThumbnail);
   view::CViewCamera cam;
   cam.m_MarginLeft = cam.m_MarginRight = cam.m_MarginTop = cam.m_MarginBottom = 0;
   cam.SetClientSize(kWidth, kHeight);
@@ -209,13 +210,14 @@ int main(int argc, char** argv) {
   for (const auto& run : kRuns) {
     Scene scene;
     FillCatalogue(scene.db, run.total, run.shown, cam);
-    DrawView(scene, cam, atlas, upload);  // the visible items and the first uploads
+    DrawView(scene, cam, textures);  // the visible items and the first uploads
     const std::vector<BareQuad> quads = BareQuads(scene);
     const Timing bare = Measure(frames, [&] { DrawBare(quads, atlas); });
-    const Timing pass = Measure(frames, [&] { DrawView(scene, cam, atlas, upload); });
+    const Timing pass = Measure(frames, [&] { DrawView(scene, cam, textures); });
     std::printf("%-10d %7d %8zu %9.2f %9.2f %9.2f %9.2f %10.2f\n", run.total, run.shown,
                 scene.visible.size(), bare.cpu_ms, pass.cpu_ms, bare.wall_ms, pass.wall_ms,
                 pass.cpu_ms / bare.cpu_ms);
   }
+  textures.Delete();
   return 0;
 }

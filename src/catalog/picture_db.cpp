@@ -513,7 +513,7 @@ int CPictureDb::ReleaseThumbnailSlots() {
     }
     entry = -1;
   }
-  return m_CellsPerSide * m_CellsPerSide;
+  return m_CellsPerSide * m_CellsPerSide * kAtlasPages;
 }
 
 void CPictureDb::ReleaseUnlistedSlots(const std::vector<int>& listed) {
@@ -552,7 +552,7 @@ int CPictureDb::HeldAtlasCell(int index) const {
   const int n = m_CellsPerSide;
   if (!IsValidIndex(index) || n <= 0) return -1;
   const DbRecord& r = m_Records[static_cast<std::size_t>(index)];
-  if (r.m_AtlasColumn >= n || r.m_AtlasRow >= n) return -1;  // 255 included
+  if (r.m_AtlasColumn >= n || r.m_AtlasRow >= n * kAtlasPages) return -1;  // 255 included
   const int cell = r.m_AtlasRow * n + r.m_AtlasColumn;
   return m_AtlasCells[static_cast<std::size_t>(cell)] == index ? cell : -1;
 }
@@ -560,7 +560,7 @@ int CPictureDb::HeldAtlasCell(int index) const {
 int CPictureDb::TakeAtlasCell(int index) {
   const int n = m_CellsPerSide;
   if (!IsValidIndex(index) || n <= 0) return -1;
-  const auto used = m_AtlasCells.begin() + n * n;
+  const auto used = m_AtlasCells.begin() + n * n * kAtlasPages;
   auto free_cell = std::find(m_AtlasCells.begin(), used, -1);
   if (free_cell == used) {
     ReleaseThumbnailSlots();

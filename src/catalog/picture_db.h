@@ -21,6 +21,7 @@
 
 #include "catalog/data_block.h"
 #include "catalog/db_record.h"
+#include "imaging/texture_upload.h"
 #include "catalog/index_file.h"
 
 namespace platform {
@@ -60,8 +61,12 @@ enum SortOrderId : int {
   kOrderAspectRatio = 11,
 };
 
-// Atlas bookkeeping limits: at most 16 x 16 cells of 128 pixels.
-inline constexpr int kMaxAtlasCells = 256;
+// Atlas bookkeeping limits: at most 16 x 16 cells of 128 pixels a page, on
+// kAtlasPages pages. A record's atlas row counts on through the pages: rows
+// p*n to p*n + n-1 are page p's (n cells a side), so page 0 is numbered as a
+// single atlas is.
+inline constexpr int kMaxCellsPerPage = 256;
+inline constexpr int kMaxAtlasCells = kMaxCellsPerPage * kAtlasPages;
 
 // Note names: "__MORVU_FUSEN_%d"; notes of an earlier version share one fixed name.
 inline constexpr char kNoteNamePrefix[] = "__MORVU_FUSEN_";
@@ -240,8 +245,8 @@ class CPictureDb {
   // The cell record `index` holds (its column and row name a cell whose entry
   // is the record), else -1.
   int HeldAtlasCell(int index) const;
-  // Gives record `index` the lowest free cell among the n x n, freeing every
-  // cell first when none is free, and answers it; -1 for a bad index or an
+  // Gives record `index` the lowest free cell among the n x n of every page,
+  // freeing every cell first when none is free, and answers it; -1 for a bad index or an
   // atlas without cells (no size set, or one below 128).
   int TakeAtlasCell(int index);
   void MarkResort();

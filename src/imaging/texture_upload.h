@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+// The thumbnail atlas is up to this many T x T pages. The seam addresses
+// them as one column of pages: y in [p*T, (p+1)*T) lies on page p.
+inline constexpr int kAtlasPages = 4;
+
 class TextureUpload {
  public:
   virtual ~TextureUpload() = default;

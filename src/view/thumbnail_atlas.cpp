@@ -61,13 +61,18 @@ bool BindThumbnail(catalog::CPictureDb& db, int index, TextureUpload& upload, Te
   if (cell < 0) {
     cell = db.TakeAtlasCell(index);
     if (cell < 0) return false;
-    upload.ReplaceBgr(r.m_AtlasColumn * kAtlasCellEdge, r.m_AtlasRow * kAtlasCellEdge,
-                      kAtlasCellEdge, kAtlasCellEdge, r.m_Pixels);
+    // Page p's rows start at y = p * T on the seam.
+    const int n = db.CellsPerSide();
+    const int y = r.m_AtlasRow / n * db.AtlasSize() + r.m_AtlasRow % n * kAtlasCellEdge;
+    upload.ReplaceBgr(r.m_AtlasColumn * kAtlasCellEdge, y, kAtlasCellEdge, kAtlasCellEdge,
+                      r.m_Pixels);
   }
+  const int n = db.CellsPerSide();
   const int column = r.m_AtlasColumn;
-  const int row = r.m_AtlasRow;
+  const int row = r.m_AtlasRow % n;  // within its page
   out = {column * kAtlasCellEdge / size, row * kAtlasCellEdge / size,
-         (column + 1) * kAtlasCellEdge / size, (row + 1) * kAtlasCellEdge / size};
+         (column + 1) * kAtlasCellEdge / size, (row + 1) * kAtlasCellEdge / size,
+         r.m_AtlasRow / n};
   return true;
 }
 

@@ -1,7 +1,7 @@
 // The thumbnail atlas: records' decoded pixels at a detail level (the edge of
 // the square is 2 << level pixels: 6 is the stored 128-pixel thumbnail, 7 to
-// 10 come from the JPEG file itself), placed into 128-pixel cells of one
-// T x T texture when drawn. The cell table and the pixels belong to the
+// 10 come from the JPEG file itself), placed into 128-pixel cells of the
+// atlas's T x T pages when drawn (larger levels always on page 0). The cell table and the pixels belong to the
 // catalogue; this decides levels and cells and hands pixels to the upload
 // seam. User-interface thread only.
 #pragma once
@@ -42,11 +42,12 @@ bool EnsureThumbnail(catalog::CPictureDb& db, int index, int level, ThumbnailSou
 
 struct TextureRect {
   float m_S0 = 0, m_T0 = 0, m_S1 = 0, m_T1 = 0;
+  int m_Page = 0;  // the atlas page the rectangle lies on
   bool operator==(const TextureRect&) const = default;
 };
 
-// Puts record `index`'s pixels into the bound atlas texture when they are not
-// there yet and gives their texture rectangle. A level-6 thumbnail keeps its
+// Puts record `index`'s pixels into the atlas when they are not there yet
+// (through the seam's column of pages) and gives their texture rectangle. A level-6 thumbnail keeps its
 // cell until the cell is released (no upload while it stays); a larger level
 // is uploaded at (0, 0) every time and frees every cell it overwrote. False
 // (nothing uploaded) for a record without pixels, a note (its pixels are its

@@ -3,6 +3,8 @@
 // level a record ends up holding.
 #include "view/thumbnail_atlas.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "atlas_fixture.h"
@@ -29,23 +31,29 @@ class AtlasTest : public ::testing::Test {
 
 }  // namespace
 
+// Cells fill every page of the atlas in turn; rows count on through the
+// pages, and the seam addresses page p from y = p * T (at 4096 a page holds
+// 16 x 16 cells and more than its rows).
 TEST_F(AtlasTest, ThumbnailsFillCellsInOrderUntilTheAtlasIsFullThenFlushIt) {
   const struct {
     int texture_size;
     int cells;
-  } kCases[] = {{2048, 256}, {1024, 64}, {512, 16}, {128, 1}};
+  } kCases[] = {{4096, 1024}, {2048, 1024}, {1024, 256}, {512, 64}, {128, 4}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.texture_size);
     upload_.calls.clear();
     Start(c.cells + 1, c.texture_size);
-    const int n = c.texture_size / 128;
+    const int n = std::min(c.texture_size / 128, 16);
     for (int i = 0; i < c.cells; ++i) {
       ASSERT_TRUE(Bind(i));
       ASSERT_EQ(db_.HeldAtlasCell(i), i);
+      const int page = i / (n * n), row = i / n % n;
       EXPECT_EQ(Record(i).m_AtlasColumn, i % n);
       EXPECT_EQ(Record(i).m_AtlasRow, i / n);
+      EXPECT_EQ(rect_.m_Page, page);
+      EXPECT_EQ(rect_.m_T0, row * 128.0f / c.texture_size);
       EXPECT_EQ(upload_.calls.back().x, (i % n) * 128);
-      EXPECT_EQ(upload_.calls.back().y, (i / n) * 128);
+      EXPECT_EQ(upload_.calls.back().y, page * c.texture_size + row * 128);
     }
     // One more: no cell is free, every cell is freed and it takes cell 0.
     ASSERT_TRUE(Bind(c.cells));

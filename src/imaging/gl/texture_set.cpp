@@ -23,6 +23,7 @@ bool CTextureSet::Create(int texture_size, int text_width, int text_height) {
   while (glGetError() != GL_NO_ERROR) {
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  m_TextureSize = texture_size;
   GLuint names[kCount] = {};
   glGenTextures(kCount, names);
   for (int i = 0; i < kCount; ++i) m_Names[static_cast<std::size_t>(i)] = names[i];
@@ -52,6 +53,38 @@ void CTextureSet::Delete() {
   for (int i = 0; i < kCount; ++i) names[i] = m_Names[static_cast<std::size_t>(i)];
   glDeleteTextures(kCount, names);
   m_Names.fill(0);
+  for (unsigned& page : m_Pages) {
+    if (page != 0) {
+      const GLuint name = page;
+      glDeleteTextures(1, &name);
+    }
+    page = 0;
+  }
+}
+
+unsigned CTextureSet::AtlasPageName(int page) const {
+  if (page == 0) return Name(kTexThumbnail);
+  if (page < 0 || page >= kAtlasPages) return 0;
+  return m_Pages[static_cast<std::size_t>(page)];
+}
+
+unsigned CTextureSet::AtlasPage(int page) {
+  if (!IsCreated() || page < 0 || page >= kAtlasPages) return 0;
+  if (const unsigned name = AtlasPageName(page); name != 0) return name;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  SetParameters();
+  glTexImage2D(GL_TEXTURE_2D, 0, 3, m_TextureSize, m_TextureSize, 0, GL_RGB, GL_UNSIGNED_BYTE,
+               nullptr);
+  if (name == 0 || glGetError() != GL_NO_ERROR) {
+    if (name != 0) glDeleteTextures(1, &name);
+    return 0;
+  }
+  m_Pages[static_cast<std::size_t>(page)] = name;
+  return name;
 }
 
 void CTextureSet::Bind(int index) const { glBindTexture(GL_TEXTURE_2D, Name(index)); }

@@ -95,6 +95,7 @@ void DrawThumbnails(const std::vector<ThumbnailShape>& shapes, GLuint atlas,
   for (const ThumbnailShape& s : shapes) {
     AtlasRect rect;
     const bool textured = bind(s.index, rect);
+    if (textured) glBindTexture(GL_TEXTURE_2D, rect.texture != 0 ? rect.texture : atlas);
     const AtlasRect* r = textured ? &rect : nullptr;
     glPushMatrix();
     PlaceShape(s);

@@ -17,13 +17,15 @@ namespace layouts {
 
 struct AtlasRect {
   float s0 = 0, t0 = 0, s1 = 0, t1 = 0;
+  GLuint texture = 0;  // the atlas page holding it; 0: the atlas passed in
 };
 
 // Puts a record's pixels into the bound atlas and gives their rectangle;
 // false when the record has none to give.
 using AtlasBinder = std::function<bool(int index, AtlasRect& out)>;
 
-// Binds `atlas` and draws every shape: a shape the binder gives no rectangle
+// Binds `atlas` and draws every shape, each from the page its rectangle
+// names (bound again after every bind, which may upload to another page): a shape the binder gives no rectangle
 // for is drawn as a mid-grey square with its frame. Leaves the enable bits,
 // the colour, the line width and the texture binding as they were.
 void DrawThumbnails(const std::vector<ThumbnailShape>& shapes, GLuint atlas,

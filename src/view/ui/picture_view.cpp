@@ -39,6 +39,7 @@
 #include "view/zoom_rules.h"
 #include "view/ui/list_commands.h"
 #include "view/ui/view_commands.h"
+#include "view/ui/view_passes.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
     return false;
   }
   m_Painter = std::make_unique<view::ui::CScenePainter>(*m_Canvas, m_State, m_Db);
+  view::ui::PlugViewPasses(*m_Painter, m_KeywordPalette);
   m_Created = true;
   wxBusyCursor wait;
   m_State.m_EnglishUI = res::Res().IsEnglish() ? 1 : 0;

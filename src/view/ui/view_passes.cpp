@@ -1,0 +1,129 @@
+// The view's thumbnail and keyword-pane passes (see view_passes.h).
+#include "view/ui/view_passes.h"
+
+#include <GL/gl.h>
+
+#include <unordered_set>
+
+#include "imaging/gl/atlas_upload.h"
+#include "layouts/gl/keyword_pane_pass.h"
+#include "layouts/gl/thumbnail_pass.h"
+#include "layouts/keyword_pane_layout.h"
+#include "layouts/thumbnail_layout.h"
+#include "res/message_texts.h"
+#include "settings/view_mode.h"
+#include "view/camera_projection.h"
+#include "view/thumbnail_atlas.h"
+#include "view/thumbnail_decoding.h"
+#include "view/ui/gl_projection.h"
+#include "view/visible_items.h"
+
+namespace view::ui {
+namespace {
+
+constexpr int kKeywordPaneTitle = 62055;
+
+layouts::ThumbnailReader Reader(catalog::CPictureDb& db) {
+  return [&db](int index, catalog::DbRecord& out) { return db.GetRecord(index, out); };
+}
+
+std::unique_ptr<TextureUpload> MakeUpload(const ViewPassOptions& options, DrawContext& context) {
+  if (options.upload) return options.upload(context);
+  return std::make_unique<GlAtlasUpload>(context.gl.textures, context.gl.texture_size);
+}
+
+void DrawShapes(DrawContext& context, const std::vector<layouts::ThumbnailShape>& shapes,
+                const ViewPassOptions& options) {
+  catalog::CPictureDb& db = context.db;
+  db.ReleaseUnlistedSlots(context.state.m_VisibleItems);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  std::unique_ptr<TextureUpload> upload = MakeUpload(options, context);
+  const layouts::AtlasBinder bind = [&](int index, layouts::AtlasRect& out) {
+    view::TextureRect rect;
+    if (!view::BindThumbnail(db, index, *upload, rect)) return false;
+    out = {rect.m_S0, rect.m_T0, rect.m_S1, rect.m_T1,
+           context.gl.textures.AtlasPageName(rect.m_Page)};
+    return true;
+  };
+  layouts::ThumbnailScene scene;
+  scene.scale_days = context.state.settings.m_ScaleDays;
+  layouts::DrawThumbnails(shapes, context.gl.textures.Name(kTexThumbnail), bind, scene);
+}
+
+void ScenePass(DrawContext& context, const ViewPassOptions& options) {
+  const int mode = context.state.settings.PictureDrawMode;
+  std::vector<layouts::ThumbnailShape> shapes;
+  if (mode == settings::kModeFreePlacement) {
+    UpdateVisibleItems(context);
+    shapes = FreePlacementShapes(context);
+  } else if (mode != settings::kModeSinglePicture && options.list_shapes) {
+    shapes = options.list_shapes(context);
+  }
+  if (!shapes.empty()) DrawShapes(context, shapes, options);
+}
+
+void KeywordPanePass(DrawContext& context, const catalog::CKeywordPalette& palette) {
+  const view::CViewCamera& camera = context.state.m_Camera;
+  layouts::KeywordPaneInput in;
+  in.pane_left = camera.GetKeywordPaneLeft();
+  in.view_h = camera.m_ViewH;
+  in.scroll_x = camera.m_KeywordScrollX;
+  in.scroll_y = camera.m_KeywordScrollY;
+  in.pictures_selected = !context.state.m_Selection.empty();
+  const layouts::KeywordPaneLayout layout = layouts::LayoutKeywordPane(palette.Items(), in);
+  layouts::DrawKeywordPane(layout, context.gl.font, res::Msg(kKeywordPaneTitle), nullptr);
+}
+
+}  // namespace
+
+void UpdateVisibleItems(DrawContext& context) {
+  view::ViewState& state = context.state;
+  // Free placement keeps the catalogue in placed-time order; in any other
+  // order the time look-up means nothing, so the scene sorts when it may. A
+  // sort frees the atlas, so a current order is left alone.
+  catalog::CPictureDb& db = context.db;
+  const bool current = db.SortOrder() == catalog::kOrderPlacedTime && !db.IsResortPending();
+  if (!current && context.may_sort) db.SortByPlacedTime();
+  if (db.SortOrder() != catalog::kOrderPlacedTime || db.IsResortPending()) {
+    state.m_VisibleItems.clear();
+    return;
+  }
+  const view::TimeWindow window = view::CandidateWindow(state.m_Camera);
+  std::vector<int> candidates;
+  context.db.GetTimeRange(window.from, window.to, candidates);
+  view::CollectVisibleItems(candidates, Reader(context.db), state.m_Camera,
+                            state.settings.m_ScaleDays, state.m_VisibleItems);
+}
+
+std::vector<layouts::ThumbnailShape> FreePlacementShapes(DrawContext& context) {
+  view::ViewState& state = context.state;
+  const std::unordered_set<int> selected(state.m_Selection.begin(), state.m_Selection.end());
+  const bool detail = state.settings.m_DetailTexture != 0;
+  view::CatalogThumbnailSource source;
+  catalog::DbRecord record;
+  for (const int index : state.m_VisibleItems) {
+    if (!context.db.GetRecord(index, record)) continue;
+    const int level = view::TextureLevelFor(record, selected.count(index) != 0, detail,
+                                            state.m_Camera, state.settings.m_ScaleDays);
+    const int usable = view::LargeLevelFits(level, context.gl.texture_size)
+                           ? level
+                           : catalog::kBaseTextureLevel;
+    view::EnsureThumbnail(context.db, index, usable, source);
+  }
+  layouts::ThumbnailScene scene;
+  scene.scale_days = state.settings.m_ScaleDays;
+  return layouts::LayoutThumbnails(
+      state.m_VisibleItems, Reader(context.db),
+      [&selected](int index) { return selected.count(index) != 0; }, scene);
+}
+
+void PlugViewPasses(CScenePainter& painter, const catalog::CKeywordPalette& palette,
+                    ViewPassOptions options) {
+  auto shared = std::make_shared<ViewPassOptions>(std::move(options));
+  painter.Passes().scene = [shared](DrawContext& context) { ScenePass(context, *shared); };
+  painter.Passes().keyword_pane = [&palette](DrawContext& context) {
+    KeywordPanePass(context, palette);
+  };
+}
+
+}  // namespace view::ui

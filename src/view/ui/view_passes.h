@@ -1,0 +1,49 @@
+// The draw passes the view plugs into its scene painter: the main area's
+// thumbnails through the atlas (free placement from the records' places; the
+// list modes hand their shapes in through ListShapes once their layout
+// exists), and the keyword pane's chips while the pane is shown. The scene
+// pass first refreshes the view's visible items, which the cache timer
+// preloads round. A still screen uploads nothing: cells already in the atlas
+// are drawn as they are.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "catalog/keyword_palette.h"
+#include "imaging/texture_upload.h"
+#include "view/ui/scene_painter.h"
+
+// Declared only: layouts/thumbnail_layout.h and layouts/list_layout.h each
+// define a layouts::Rgba, so the view window cannot include both.
+namespace layouts {
+struct ThumbnailShape;
+}
+
+namespace view::ui {
+
+// The shapes of a list mode's items in view; the visible items are filled
+// in as well. Empty until the list layouts plug in.
+using ListShapes = std::function<std::vector<layouts::ThumbnailShape>(DrawContext&)>;
+// Makes the upload a scene pass puts cells through (the view's context current).
+using UploadFactory = std::function<std::unique_ptr<TextureUpload>(DrawContext&)>;
+
+struct ViewPassOptions {
+  ListShapes list_shapes;
+  UploadFactory upload;  // GlAtlasUpload unless a test counts the uploads
+};
+
+// Refreshes state.m_VisibleItems for free placement from the records whose
+// time lies in the camera's candidate window.
+void UpdateVisibleItems(DrawContext& context);
+
+// The visible items' shapes in free placement, their pixels decoded at the
+// level each asks for.
+std::vector<layouts::ThumbnailShape> FreePlacementShapes(DrawContext& context);
+
+// Plugs the scene and the keyword pane passes into `painter`.
+void PlugViewPasses(CScenePainter& painter, const catalog::CKeywordPalette& palette,
+                    ViewPassOptions options = {});
+
+}  // namespace view::ui
