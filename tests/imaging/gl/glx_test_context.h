@@ -1,9 +1,8 @@
 // A small GL context for display tests and the view benchmark: an unmapped X
 // window of the given size with a double-buffered RGBA visual and a depth
 // buffer, made current, software rendering asked for so pixels are the same
-// on every machine. The fixed state is the view's: depth test (less or
-// equal), lighting, back faces culled with clockwise front faces, source-alpha
-// blending chosen but off, unpack alignment 1. Drawing goes to the back buffer;
+// on every machine. The fixed state is the view's own (ApplyFixedGlState),
+// with unpack alignment 1. Drawing goes to the back buffer;
 // ReadPixel reads it. The X connection stays open until the process ends.
 #pragma once
 
@@ -16,6 +15,8 @@
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "imaging/gl/fixed_state.h"
 
 class GlxTestContext {
  public:
@@ -40,14 +41,7 @@ class GlxTestContext {
     glViewport(0, 0, width, height);
     glDrawBuffer(GL_BACK);
     glReadBuffer(GL_BACK);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
-    glEnable(GL_CULL_FACE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    ApplyFixedGlState();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
   }
