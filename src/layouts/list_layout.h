@@ -13,12 +13,9 @@
 #include <vector>
 
 #include "layouts/list_source.h"
+#include "layouts/rgba.h"
 
 namespace layouts {
-
-struct Rgba {
-  double r = 0, g = 0, b = 0, a = 1;
-};
 
 // The rectangle of the view and the world size of one screen pixel.
 struct ListViewport {

@@ -10,13 +10,9 @@
 #include <vector>
 
 #include "catalog/db_record.h"
+#include "layouts/rgba.h"
 
 namespace layouts {
-
-struct Rgba {
-  double r = 1, g = 1, b = 1, a = 1;
-  bool operator==(const Rgba&) const = default;
-};
 
 // What the whole scene shares.
 struct ThumbnailScene {

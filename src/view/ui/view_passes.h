@@ -13,13 +13,8 @@
 
 #include "catalog/keyword_palette.h"
 #include "imaging/texture_upload.h"
+#include "layouts/thumbnail_layout.h"
 #include "view/ui/scene_painter.h"
-
-// Declared only: layouts/thumbnail_layout.h and layouts/list_layout.h each
-// define a layouts::Rgba, so the view window cannot include both.
-namespace layouts {
-struct ThumbnailShape;
-}
 
 namespace view::ui {
 
