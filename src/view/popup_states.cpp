@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "layouts/divide_kinds.h"
 #include "res/ids.h"
 #include "settings/view_mode.h"
 
@@ -21,20 +22,6 @@ constexpr ModeCheck kModeChecks[] = {
     {settings::kModeOldest, res::cmd::kOldestView},
     {settings::kModeSearch, res::cmd::kSearchView},
     {settings::kModeColourSimilar, res::cmd::kColourSimilarView},
-};
-
-struct DivideCheck {
-  int command;
-  int divide_mode;
-};
-
-constexpr DivideCheck kDivideChecks[] = {
-    {res::cmd::kDivideFolder, 200},    {res::cmd::kDivideYear, 0},
-    {res::cmd::kDivideMonth, 1},       {res::cmd::kDivideWeek, 3},
-    {res::cmd::kDivideDay, 2},         {res::cmd::kDivideHour, 4},
-    {res::cmd::kDivideRating, 100},    {res::cmd::kDivideFileSize, 101},
-    {res::cmd::kDividePixelSize, 102}, {res::cmd::kDivideFormat, 103},
-    {res::cmd::kDivideViewCount, 104}, {res::cmd::kDivideAspectRatio, 105},
 };
 
 // The rating items by stars, none first.
@@ -58,9 +45,9 @@ PopupMenuStates BackgroundMenuStates(const BackgroundMenuInputs& in) {
   if (in.detail_report) s.checked.push_back(res::cmd::kDetailReport);
   if (in.view_mode != settings::kModeFreePlacement) s.disabled.push_back(res::cmd::kNewNoteHere);
   const bool grouping = GroupsBySeparator(in.view_mode);
-  for (const DivideCheck& d : kDivideChecks) {
-    if (!grouping) s.disabled.push_back(d.command);
-    if (d.divide_mode == in.divide_mode) s.checked.push_back(d.command);
+  for (const layouts::DivideKindInfo& d : layouts::DivideKinds()) {
+    if (!grouping) s.disabled.push_back(d.command_id);
+    if (d.code == in.divide_mode) s.checked.push_back(d.command_id);
   }
   return s;
 }
