@@ -137,31 +137,31 @@ bool MouseMachine::ScrollBarButtonDown(ClientPoint p) {
   const int part = m_Picker.HitTestScrollBars(p);
   CViewCamera& cam = m_State.m_Camera;
   switch (part) {
-    case kBarTimeBack:
-    case kBarTimeForward:
+    case layouts::kPickTimeTrackBefore:
+    case layouts::kPickTimeTrackAfter:
       if (list) return false;
-      m_Scene.StepPage(part == kBarTimeBack ? -1 : 1);
+      m_Scene.StepPage(part == layouts::kPickTimeTrackBefore ? -1 : 1);
       return true;
-    case kBarTimeThumb:
+    case layouts::kPickTimeThumb:
       if (list) return false;
       Mode() = kMouseTimeThumb;
       m_Scene.BeginThumbDrag(false, p);
       return true;
-    case kBarPageUp:
-    case kBarPageDown:
+    case layouts::kPickListTrackAbove:
+    case layouts::kPickListTrackBelow:
       if (list) {
-        m_Scene.StepPage(part == kBarPageUp ? -1 : 1);
+        m_Scene.StepPage(part == layouts::kPickListTrackAbove ? -1 : 1);
         return true;
       }
       // The page step is a camera change like any other: the items coming
       // into view are rebuilt, so they are drawn and can be picked at once.
-      cam.m_CenterY += (part == kBarPageUp ? 0.9 : -0.9) * (cam.m_Top - cam.m_Bottom);
+      cam.m_CenterY += (part == layouts::kPickListTrackAbove ? 0.9 : -0.9) * (cam.m_Top - cam.m_Bottom);
       cam.Recalc();
       m_Scene.UpdateVisibleItems();
       m_Scene.UpdateScrollRange();
       m_Effects.Invalidate();
       return true;
-    case kBarVerticalThumb:
+    case layouts::kPickListThumb:
       Mode() = kMouseVerticalThumb;
       m_Scene.BeginThumbDrag(true, p);
       return true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalog/db_record.h"
+#include "layouts/gl_scroll_bar.h"
 #include "view/cursor_rule.h"
 #include "view/popup_states.h"
 
@@ -33,15 +34,6 @@ struct MouseKeys {
 
 enum class MouseButton { kLeft, kRight };
 
-// Scroll-bar parts (0 for none): the time bar's page steps and thumb (1..3),
-// the vertical bar's page steps and thumb (4..6).
-inline constexpr int kBarTimeBack = 1;
-inline constexpr int kBarTimeForward = 2;
-inline constexpr int kBarTimeThumb = 3;
-inline constexpr int kBarPageUp = 4;
-inline constexpr int kBarPageDown = 5;
-inline constexpr int kBarVerticalThumb = 6;
-
 class IPicker {
  public:
   virtual ~IPicker() = default;
@@ -60,7 +52,7 @@ class IPicker {
   // a year, month or day); true when it hit.
   virtual bool PickCalendar(ClientPoint p) = 0;
   // The scroll-bar part under p: both bars in free placement, the vertical
-  // bar in the list views; 0 for none.
+  // bar in the list views (layouts/gl_scroll_bar.h numbers them); 0 for none.
   virtual int HitTestScrollBars(ClientPoint p) = 0;
 };
 

@@ -444,12 +444,12 @@ TEST(MouseScrollBars, PartsStepOrStartTheThumbs) {
     int mode;
   };
   const std::vector<Case> cases = {
-      {"list page up", 4, kBarPageUp, {"page -1"}, kMouseNone},
-      {"list page down", 4, kBarPageDown, {"page 1"}, kMouseNone},
-      {"list thumb", 4, kBarVerticalThumb, {"thumb v"}, kMouseVerticalThumb},
-      {"time back", 0, kBarTimeBack, {"page -1"}, kMouseNone},
-      {"time thumb", 0, kBarTimeThumb, {"thumb h"}, kMouseTimeThumb},
-      {"free page up rebuilds", 0, kBarPageUp, {"visible", "ranges", "invalidate"}, kMouseNone},
+      {"list page up", 4, layouts::kPickListTrackAbove, {"page -1"}, kMouseNone},
+      {"list page down", 4, layouts::kPickListTrackBelow, {"page 1"}, kMouseNone},
+      {"list thumb", 4, layouts::kPickListThumb, {"thumb v"}, kMouseVerticalThumb},
+      {"time back", 0, layouts::kPickTimeTrackBefore, {"page -1"}, kMouseNone},
+      {"time thumb", 0, layouts::kPickTimeThumb, {"thumb h"}, kMouseTimeThumb},
+      {"free page up rebuilds", 0, layouts::kPickListTrackAbove, {"visible", "ranges", "invalidate"}, kMouseNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -467,7 +467,7 @@ TEST(MouseScrollBars, PartsStepOrStartTheThumbs) {
 
 TEST(MouseScrollBars, ThumbDragsSetTheFirstItemOrTheCentre) {
   MouseRig list(4);
-  list.picker.bar_part = kBarVerticalThumb;
+  list.picker.bar_part = layouts::kPickListThumb;
   list.scene.thumb_value = 42.0;
   list.state.m_FirstRowOffset = 3.0;
   list.LeftDown({690, 300});
@@ -479,7 +479,7 @@ TEST(MouseScrollBars, ThumbDragsSetTheFirstItemOrTheCentre) {
   ExpectCaptureSound(list);
 
   MouseRig free(0);
-  free.picker.bar_part = kBarTimeThumb;
+  free.picker.bar_part = layouts::kPickTimeThumb;
   free.scene.thumb_value = 86400.0 * 15000;
   free.LeftDown({400, 590});
   free.LeftDrag({420, 590});
