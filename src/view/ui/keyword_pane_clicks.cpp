@@ -1,6 +1,8 @@
 // The keyword pane's clicks and drags (see keyword_pane_clicks.h).
 #include "view/ui/keyword_pane_clicks.h"
 
+#include <unordered_set>
+
 #include <wx/utils.h>
 
 #include "catalog/keyword_search.h"
@@ -17,11 +19,17 @@ bool SinglePicture(const view::ViewState& state) {
   return state.settings.PictureDrawMode == settings::kModeSinglePicture;
 }
 
-// The records in view carrying a checked keyword become the selection.
+// The records in view carrying a checked keyword become the selection, each
+// once (a record with two checked keywords is found twice), in the order found.
 void SelectByCheckedKeywords(KeywordPaneContext& c) {
   if (SinglePicture(c.state)) return;
-  c.state.m_Selection =
+  const std::vector<int> found =
       catalog::SelectByCheckedKeywords(c.palette, c.state.m_VisibleItems, c.db.Records());
+  std::unordered_set<int> seen;
+  std::vector<int>& selection = c.state.m_Selection;
+  selection.clear();
+  for (const int index : found)
+    if (seen.insert(index).second) selection.push_back(index);
 }
 
 // The chip alone checked, unless it is checked already.
@@ -44,7 +52,7 @@ int EditKeyword(KeywordPaneContext& c, int chip, bool add) {
   for (std::size_t h = 0; h < selection.size(); ++h) {
     const int index = selection[h];
     if (add) {
-      tools::AddKeywordIfAbsent(c.db, index, item.m_Name);
+      c.db.AddKeyword(index, item.m_Name);
     } else {
       c.db.RemoveKeyword(index, item.m_Name);
     }
