@@ -208,4 +208,64 @@ TEST_F(ViewMouseTest, AClickUnderAScaleFactorLandsOnTheItemShown) {
   EXPECT_EQ(Selection(), Sel({3}));
 }
 
+// Draw and pick work from one list of shapes: the centre of every item,
+// turned, tilted, scaled or raised, picks that item.
+TEST_F(ViewMouseTest, EveryItemsCentrePicksItself) {
+  ASSERT_TRUE(StartFreePlacement(6));
+  std::vector<catalog::DbRecord>& records =
+      catalog::PictureDbTestAccess::Records(view_->Db());
+  records[1].m_Rotation = 45;
+  records[2].m_Tilt = 40;
+  records[3].m_Scale = 0.4f;
+  records[4].m_Z = 3;
+  records[5].m_Rotation = 200;
+  records[5].m_Scale = 1.5f;
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(view_->Mouse()->Picker().PickItem(CentreOf(i), 3, 3), i);
+  }
+}
+
+TEST_F(ViewMouseTest, AWheelNotchAndTheArrowKeysZoom) {
+  ASSERT_TRUE(StartFreePlacement(2));
+  view::CViewCamera& cam = view_->State().m_Camera;
+  cam.m_Zoom = 1.0;
+  wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+  wheel.m_x = cam.m_ClientW / 2;
+  wheel.m_y = cam.m_ClientH / 2;
+  wheel.m_wheelRotation = 120;
+  wheel.m_wheelDelta = 120;
+  wheel.SetTimestamp(1000);
+  view_->Canvas()->GetEventHandler()->ProcessEvent(wheel);
+  const double once = cam.m_Zoom;
+  EXPECT_LT(once, 1.0);  // a forward notch widens the view
+  view_->Canvas()->GetEventHandler()->ProcessEvent(wheel);  // delivered twice
+  EXPECT_EQ(cam.m_Zoom, once);
+  ASSERT_TRUE(router_.Execute(res::cmd::kZoomOut));
+  EXPECT_GT(cam.m_Zoom, once);
+}
+
+// What belongs to the single-picture view, the slideshow and the opening of
+// records goes through the scene's hooks.
+TEST_F(ViewMouseTest, EnterAndEscapeReachTheHooks) {
+  ASSERT_TRUE(StartFreePlacement(3));
+  view::ui::SceneHooks& hooks = view_->Mouse()->Scene().Hooks();
+  std::vector<std::string> log;
+  hooks.open_record = [&](int record, view::OpenHow how) {
+    log.push_back("open " + std::to_string(record) +
+                  (how == view::OpenHow::kPicture ? " picture" : " other"));
+  };
+  hooks.leave_single_picture = [&] { log.push_back("leave"); };
+  hooks.end_slideshow = [&] { log.push_back("end slideshow"); };
+  view_->State().m_Selection = {2};
+  router_.Execute(res::cmd::kToday);
+  view_->Settings().PictureDrawMode = settings::kModeSinglePicture;
+  router_.Execute(res::cmd::kEscape);
+  view_->State().m_SlideshowRunning = 1;
+  router_.Execute(res::cmd::kEscape);
+  view_->State().m_SlideshowRunning = 0;
+  Click({view_->State().m_Camera.m_ClientW / 2, 20});  // a click leaves it too
+  EXPECT_EQ(log, std::vector<std::string>({"open 2 picture", "leave", "end slideshow", "leave"}));
+}
+
 }  // namespace
