@@ -95,6 +95,8 @@ void ViewMouse::OnButtonDown(wxMouseEvent& e) {
   TakeFocus();
   const view::ClientPoint p = PointOf(e);
   m_Scene->SetPressPoint(p);
+  // The bars are hit where the scene shows them now.
+  m_Scene->UpdateScrollRange();
   m_Machine->ButtonDown(ButtonOf(e), p, KeysOf(e));
 }
 
@@ -106,7 +108,9 @@ void ViewMouse::OnButtonUp(wxMouseEvent& e) {
 void ViewMouse::OnDoubleClick(wxMouseEvent& e) {
   TakeFocus();
   // The right button's second press does nothing more.
-  if (e.LeftDClick()) m_Machine->DoubleClick(PointOf(e), KeysOf(e));
+  if (!e.LeftDClick()) return;
+  m_Scene->UpdateScrollRange();
+  m_Machine->DoubleClick(PointOf(e), KeysOf(e));
 }
 
 void ViewMouse::OnMotion(wxMouseEvent& e) {

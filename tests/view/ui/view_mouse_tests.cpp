@@ -208,6 +208,19 @@ TEST_F(ViewMouseTest, AClickUnderAScaleFactorLandsOnTheItemShown) {
   EXPECT_EQ(Selection(), Sel({3}));
 }
 
+// A click on the vertical bar's track below its thumb pages the plane down
+// and selects nothing.
+TEST_F(ViewMouseTest, AScrollBarTrackClickPagesTheView) {
+  ASSERT_TRUE(StartFreePlacement(3));
+  view_->State().m_Selection = {1};
+  view::CViewCamera& cam = view_->State().m_Camera;
+  const double before = cam.m_CenterY;
+  const double height = cam.m_Top - cam.m_Bottom;
+  Click({cam.m_ClientW - 6, cam.m_ClientH - 30});
+  EXPECT_NEAR(cam.m_CenterY, before - 0.9 * height, 1e-9);
+  EXPECT_EQ(Selection(), Sel({1}));
+}
+
 // Draw and pick work from one list of shapes: the centre of every item,
 // turned, tilted, scaled or raised, picks that item.
 TEST_F(ViewMouseTest, EveryItemsCentrePicksItself) {
