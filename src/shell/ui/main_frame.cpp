@@ -421,6 +421,10 @@ void CMainFrame::ShowPlacementTool(bool show) {
   }
 }
 
+wxMenu* CMainFrame::BuildPopupMenu(int menu, int submenu) {
+  return submenu < 0 ? nullptr : shell::ui::BuildPopupMenu(menu, static_cast<std::size_t>(submenu));
+}
+
 void CMainFrame::FillSaveInputs(SettingsSaveInputs& in) {
   // Without its bar the tool window was never placed: the saved place stays.
   if (m_PlacementTool == nullptr || m_PlacementBar == nullptr) return;

@@ -129,6 +129,7 @@ class CMainFrame : public wxFrame, public CPictureView::Host, public view::ui::C
   void FillSaveInputs(SettingsSaveInputs& in) override;
   void ShowBarStates(const shell::BarStates& main, const shell::BarStates& placement) override;
   void ShowPlacementTool(bool show) override;
+  wxMenu* BuildPopupMenu(int menu, int submenu) override;
 
   shell::ui::tovBar* MainBar() const { return m_MainBar; }
   shell::ui::tovBar* PlacementBar() const { return m_PlacementBar; }

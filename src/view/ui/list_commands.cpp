@@ -12,6 +12,7 @@
 #include "view/delete_selection.h"
 #include "view/list_orders.h"
 #include "view/navigation.h"
+#include "view/ui/mouse_commands.h"
 #include "view/ui/picture_view.h"
 
 namespace view::ui {
@@ -111,7 +112,7 @@ void Enter(CPictureView& view) {
   NavigationContext context{view.State(), view.ListState(), view.Db(), orders};
   const EnterResult result = OnEnter(context, wxGetKeyState(WXK_SHIFT), std::time(nullptr));
   if (result.action == EnterAction::kReturnToList) view.SetViewMode(view.State().m_ReturnMode);
-  // Opening a record waits for the single-picture view and the note editor.
+  OpenEnteredRecord(view, result);
   if (result.changed) view.Refresh(false);
 }
 

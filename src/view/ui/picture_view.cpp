@@ -27,6 +27,7 @@
 #include "shell/settings_report.h"
 #include "tools/file_utils.h"
 #include "view/bar_states.h"
+#include "view/caption_input.h"
 #include "view/catalogue_start.h"
 #include "view/command_state.h"
 #include "view/resort.h"
@@ -39,6 +40,7 @@
 #include "view/zoom_rules.h"
 #include "view/ui/list_commands.h"
 #include "view/ui/view_commands.h"
+#include "view/ui/view_mouse.h"
 #include "view/ui/view_passes.h"
 
 namespace {
@@ -47,6 +49,7 @@ class ViewDropTarget : public wxFileDropTarget {
  public:
   explicit ViewDropTarget(CPictureView* view) : view_(view) {}
   bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override {
+    if (!view_->AcceptsDroppedFiles()) return false;
     std::vector<std::string> paths;
     paths.reserve(names.size());
     for (const wxString& n : names) paths.emplace_back(n.utf8_string());
@@ -144,6 +147,7 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
   m_Timer124.Start(4000);
 
   if (m_Router != nullptr) view::ui::RegisterViewCommands(*this, *m_Router);
+  m_Mouse = std::make_unique<view::ui::ViewMouse>(*this, m_Host, m_Router);
   m_State.m_CreationDone = 1;
   Refresh(false);
   return ok;
@@ -392,6 +396,12 @@ void CPictureView::SetFrameTitle(const std::string& text) {
   UpdateTitleEdit(-1);
 }
 
+void CPictureView::ShowImageCaption(int record) {
+  const std::optional<view::CaptionInput> in = view::CaptionInputOf(m_Db, record, m_State);
+  if (m_Host != nullptr && in) m_Host->SetFrameTitle(view::ImageCaptionText(*in));
+  UpdateTitleEdit(record);
+}
+
 void CPictureView::ResortCurrentView() {
   {
     wxBusyCursor wait;
@@ -547,6 +557,7 @@ void CPictureView::TearDown() {
   if (!m_StartFailed) catalog::WriteExitBackup(m_Db);
   m_Timer124.Stop();
   m_Timer126.Stop();
+  m_Mouse.reset();
   if (m_Canvas != nullptr) m_Canvas->StopGl();
   m_Db.Close();
   if (!m_StartFailed) {

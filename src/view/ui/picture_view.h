@@ -59,6 +59,10 @@
 namespace shell {
 struct BarStates;
 }
+namespace view::ui {
+class ViewMouse;
+}
+class wxMenu;
 
 class CPictureView : public wxWindow {
  public:
@@ -83,6 +87,9 @@ class CPictureView : public wxWindow {
     virtual void ShowBarStates(const shell::BarStates& main, const shell::BarStates& placement) {}
     // Shows or hides the placement tool window (dialog 197).
     virtual void ShowPlacementTool(bool show) {}
+    // A new pop-up menu: sub-menu `submenu` of resource menu `menu`, owned
+    // by the caller; null when there is none.
+    virtual wxMenu* BuildPopupMenu(int menu, int submenu) { return nullptr; }
   };
 
   static constexpr int kTimerTulex = 124;
@@ -110,6 +117,8 @@ class CPictureView : public wxWindow {
   // The GL canvas filling the view and its painter; null before Create.
   view::ui::ViewCanvas* Canvas() { return m_Canvas; }
   view::ui::CScenePainter* Painter() { return m_Painter.get(); }
+  // The mouse, keys and picking of the canvas; null before Create.
+  view::ui::ViewMouse* Mouse() { return m_Mouse.get(); }
 
   view::ViewState& State() { return m_State; }
   const view::ViewState& State() const { return m_State; }
@@ -133,6 +142,8 @@ class CPictureView : public wxWindow {
   void UpdateStatusLine(const std::string& text = std::string());
   // The main window's caption: the mode's name for an empty text.
   void SetFrameTitle(const std::string& text);
+  // The caption of one record, and the title bar filled for it.
+  void ShowImageCaption(int record);
 
   // ---- imports ----------------------------------------------------------------
   // The import command (32772) and the import at start (auto_start).
@@ -141,6 +152,9 @@ class CPictureView : public wxWindow {
   bool ImportPaths(const std::vector<std::string>& paths, bool remake);
   // Files dropped on the view.
   void OnDropFiles(const std::vector<std::string>& paths);
+  // Drops are refused while the view drags its own files out.
+  void AcceptDroppedFiles(bool on) { m_AcceptDrops = on; }
+  bool AcceptsDroppedFiles() const { return m_AcceptDrops; }
   // Reads and imports one list; false when there is no list or it does not
   // read (a damaged list is left where it is).
   bool ImportHandoffList(shell::CHandoffList* list);
@@ -282,4 +296,6 @@ class CPictureView : public wxWindow {
   wxWeakRef<view::ui::CTitleBarDlg> m_TitleBar;
   bool m_StartFailed = false;
   view::ListViewState m_ListState;
+  std::unique_ptr<view::ui::ViewMouse> m_Mouse;
+  bool m_AcceptDrops = true;
 };

@@ -11,8 +11,10 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "catalog/picture_db.h"
+#include "layouts/thumbnail_layout.h"
 #include "view/paint_plan.h"
 #include "view/view_state.h"
 #include "view/ui/view_canvas.h"
@@ -29,12 +31,15 @@ struct DrawContext {
 };
 
 using DrawPass = std::function<void(DrawContext&)>;
+using ShapesPass = std::function<std::vector<layouts::ThumbnailShape>(DrawContext&)>;
 
 struct DrawPasses {
   DrawPass scene;         // the main area of the current mode
   DrawPass tree_pane;     // while the tree pane is shown
   DrawPass keyword_pane;  // while the keyword pane is shown
   DrawPass overlays;      // last, over the whole client
+  // The main area's items as the scene draws them, for its picking.
+  ShapesPass main_area_shapes;
 };
 
 class CScenePainter {

@@ -9,6 +9,7 @@
 #include "shell/command_states.h"
 #include "view/keyword_commands.h"
 #include "view/ui/list_commands.h"
+#include "view/ui/mouse_commands.h"
 #include "view/ui/picture_view.h"
 
 namespace view::ui {
@@ -139,7 +140,12 @@ const std::vector<ViewCommand>& ViewCommandTable() {
       {cmd::kToday, Enter, R::kNone},
       {cmd::kDelete, RemoveSelected, R::kNone},
   };
-  return rows;
+  static const std::vector<ViewCommand> all = [] {
+    std::vector<ViewCommand> v = rows;
+    for (const ViewCommand& row : MouseCommandRows()) v.push_back(row);
+    return v;
+  }();
+  return all;
 }
 
 void RegisterViewCommands(CPictureView& view, shell::CommandRouter& router) {

@@ -13,6 +13,7 @@
 #include "res/message_texts.h"
 #include "settings/view_mode.h"
 #include "view/camera_projection.h"
+#include "view/mouse_machine.h"
 #include "view/thumbnail_atlas.h"
 #include "view/thumbnail_decoding.h"
 #include "view/ui/gl_projection.h"
@@ -51,26 +52,12 @@ void DrawShapes(DrawContext& context, const std::vector<layouts::ThumbnailShape>
 }
 
 void ScenePass(DrawContext& context, const ViewPassOptions& options) {
-  const int mode = context.state.settings.PictureDrawMode;
-  std::vector<layouts::ThumbnailShape> shapes;
-  if (mode == settings::kModeFreePlacement) {
-    UpdateVisibleItems(context);
-    shapes = FreePlacementShapes(context);
-  } else if (mode != settings::kModeSinglePicture && options.list_shapes) {
-    shapes = options.list_shapes(context);
-  }
+  const std::vector<layouts::ThumbnailShape> shapes = MainAreaShapes(context, options);
   if (!shapes.empty()) DrawShapes(context, shapes, options);
 }
 
 void KeywordPanePass(DrawContext& context, const catalog::CKeywordPalette& palette) {
-  const view::CViewCamera& camera = context.state.m_Camera;
-  layouts::KeywordPaneInput in;
-  in.pane_left = camera.GetKeywordPaneLeft();
-  in.view_h = camera.m_ViewH;
-  in.scroll_x = camera.m_KeywordScrollX;
-  in.scroll_y = camera.m_KeywordScrollY;
-  in.pictures_selected = !context.state.m_Selection.empty();
-  const layouts::KeywordPaneLayout layout = layouts::LayoutKeywordPane(palette.Items(), in);
+  const layouts::KeywordPaneLayout layout = KeywordPaneLayoutOf(context.state, palette);
   layouts::DrawKeywordPane(layout, context.gl.font, res::Msg(kKeywordPaneTitle), nullptr);
 }
 
@@ -117,10 +104,37 @@ std::vector<layouts::ThumbnailShape> FreePlacementShapes(DrawContext& context) {
       [&selected](int index) { return selected.count(index) != 0; }, scene);
 }
 
+std::vector<layouts::ThumbnailShape> MainAreaShapes(DrawContext& context,
+                                                    const ViewPassOptions& options) {
+  const int mode = context.state.settings.PictureDrawMode;
+  if (mode == settings::kModeFreePlacement) {
+    UpdateVisibleItems(context);
+    return FreePlacementShapes(context);
+  }
+  if (mode != settings::kModeSinglePicture && options.list_shapes) return options.list_shapes(context);
+  return {};
+}
+
+layouts::KeywordPaneLayout KeywordPaneLayoutOf(const view::ViewState& state,
+                                               const catalog::CKeywordPalette& palette) {
+  const view::CViewCamera& camera = state.m_Camera;
+  layouts::KeywordPaneInput in;
+  in.pane_left = static_cast<int>(camera.GetKeywordPaneLeft());
+  in.view_h = camera.m_ViewH;
+  in.scroll_x = camera.m_KeywordScrollX;
+  in.scroll_y = camera.m_KeywordScrollY;
+  in.pictures_selected = !state.m_Selection.empty();
+  in.resizing = state.m_MouseMode == view::kMouseKeywordWidth;
+  return layouts::LayoutKeywordPane(palette.Items(), in);
+}
+
 void PlugViewPasses(CScenePainter& painter, const catalog::CKeywordPalette& palette,
                     ViewPassOptions options) {
   auto shared = std::make_shared<ViewPassOptions>(std::move(options));
   painter.Passes().scene = [shared](DrawContext& context) { ScenePass(context, *shared); };
+  painter.Passes().main_area_shapes = [shared](DrawContext& context) {
+    return MainAreaShapes(context, *shared);
+  };
   painter.Passes().keyword_pane = [&palette](DrawContext& context) {
     KeywordPanePass(context, palette);
   };

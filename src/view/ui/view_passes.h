@@ -13,6 +13,7 @@
 
 #include "catalog/keyword_palette.h"
 #include "imaging/texture_upload.h"
+#include "layouts/keyword_pane_layout.h"
 #include "layouts/thumbnail_layout.h"
 #include "view/ui/scene_painter.h"
 
@@ -37,7 +38,20 @@ void UpdateVisibleItems(DrawContext& context);
 // level each asks for.
 std::vector<layouts::ThumbnailShape> FreePlacementShapes(DrawContext& context);
 
-// Plugs the scene and the keyword pane passes into `painter`.
+// The shapes of the main area's items in the current mode: free placement's
+// (its visible items refreshed first) or the list mode's; none in the
+// single-picture view. The scene draws them and the picker names them, so
+// a click lands on what is drawn.
+std::vector<layouts::ThumbnailShape> MainAreaShapes(DrawContext& context,
+                                                    const ViewPassOptions& options);
+
+// The keyword pane's draw list for the view's state and palette, drawn and
+// picked alike.
+layouts::KeywordPaneLayout KeywordPaneLayoutOf(const view::ViewState& state,
+                                               const catalog::CKeywordPalette& palette);
+
+// Plugs the scene and the keyword pane passes into `painter`, and the main
+// area's shapes for its picking.
 void PlugViewPasses(CScenePainter& painter, const catalog::CKeywordPalette& palette,
                     ViewPassOptions options = {});
 

@@ -60,7 +60,7 @@ int WindowEffects::ShowPopupMenu(const view::PopupMenuStates& states, view::Clie
       m_Window.GetContentScaleFactor() > 0 ? m_Window.GetContentScaleFactor() : 1.0;
   const wxPoint at(static_cast<int>(std::lround(p.x / scale)),
                    static_cast<int>(std::lround(p.y / scale)));
-  const int chosen = m_Window.GetPopupMenuSelectionFromUser(*menu, at);
+  const int chosen = m_Choose ? m_Choose(*menu, p) : m_Window.GetPopupMenuSelectionFromUser(*menu, at);
   if (chosen == wxID_NONE) return 0;
   return shell::FromWxId(chosen).value_or(0);
 }

@@ -50,10 +50,17 @@ class WindowEffects : public view::IViewEffects {
   void DropOnFolder(int node, view::FolderDrop how) override;
   bool PointerOnMainWindow() override;
 
+  // Tests: the menu, its states applied, answered with a wx id (wxID_NONE
+  // for none) instead of the toolkit's pop-up.
+  void SetMenuChooser(std::function<int(wxMenu& menu, view::ClientPoint p)> choose) {
+    m_Choose = std::move(choose);
+  }
+
  private:
   wxWindow& m_Window;
   wxWindow* m_Frame;
   EffectHooks m_Hooks;
+  std::function<int(wxMenu&, view::ClientPoint)> m_Choose;
 };
 
 }  // namespace view::ui

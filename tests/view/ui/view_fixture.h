@@ -14,6 +14,7 @@
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 
+#include "catalog/picture_db_test_access.h"
 #include "imaging/codecs/codec_fixture_files.h"
 #include "platform/dialogs.h"
 #include "platform/profile.h"
@@ -23,6 +24,7 @@
 #include "res/message_texts.h"
 #include "res/resources.h"
 #include "shell/command_router.h"
+#include "view/thumbnail_atlas.h"
 #include "view/ui/picture_view.h"
 
 namespace view_test {
@@ -39,6 +41,31 @@ inline std::string Bmp(int seed) {
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(((54 + i) * (seed + 5)) & 0xFF);
   const codec_files::Bytes b = codec_files::MakeBmp(w, h, 24, 0, 0, {}, pixels);
   return std::string(b.begin(), b.end());
+}
+
+// `count` decoded pictures in a row across the middle of the main area,
+// evenly spread over 0.9 of its width, in placed-time order.
+inline void PlacePictures(CPictureView& view, int count) {
+  const view::CViewCamera& camera = view.State().m_Camera;
+  const double width = camera.m_Right - camera.m_Left;
+  const double middle_y = (camera.m_Top + camera.m_Bottom) / 2;
+  std::vector<catalog::DbRecord> records(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    catalog::DbRecord& r = records[static_cast<std::size_t>(i)];
+    r.m_Kind = catalog::kKindPicture;
+    r.m_Path = "/pics/" + std::to_string(i) + ".jpg";
+    r.m_Scale = 1.0f;
+    r.m_OffsetX = static_cast<float>(camera.m_Left + width * (0.05 + 0.9 * i / count));
+    r.m_OffsetY = static_cast<float>(middle_y);
+  }
+  catalog::CPictureDb& db = view.Db();
+  catalog::PictureDbTestAccess::SetRecords(db, std::move(records));
+  catalog::PictureDbTestAccess::SetOrder(db, catalog::kOrderPlacedTime, false);
+  db.ResetThumbnailSlots();
+  for (int i = 0; i < count; ++i) {
+    const std::size_t bytes = view::kAtlasCellEdge * view::kAtlasCellEdge * 3;
+    db.AttachPixels(i, new std::uint8_t[bytes](), catalog::kBaseTextureLevel);
+  }
 }
 
 class RecordingHost : public CPictureView::Host {
@@ -80,6 +107,14 @@ class PictureViewTest : public ::testing::Test {
     platform::Profile().Open(prog_ / "MorVu.ini");
     view_ = new CPictureView;
     return view_->Create(frame_, &host_, &router_);
+  }
+  // The view created, its frame shown at 640 x 480 and its GL started.
+  bool ShowAndStartGl() {
+    if (!CreateView()) return false;
+    frame_->SetClientSize(640, 480);
+    frame_->Show();
+    for (int i = 0; i < 20; ++i) wxTheApp->Yield(true);
+    return view_->StartGl();
   }
   std::string Folder(const TempFolder& f) const { return f.path().substr(0, f.path().size() - 1); }
   bool CsvHas(const std::string& path) const {

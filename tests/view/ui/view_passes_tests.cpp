@@ -43,11 +43,7 @@ class ViewPassesTest : public view_test::PictureViewTest {
   }
   // The view shown and started, its passes counting their uploads.
   bool StartView() {
-    if (!CreateView()) return false;
-    frame_->SetClientSize(640, 480);
-    frame_->Show();
-    for (int i = 0; i < 20; ++i) wxTheApp->Yield(true);
-    if (!view_->StartGl()) return false;
+    if (!ShowAndStartGl()) return false;
     view::ui::ViewPassOptions options;
     options.upload = [this](view::ui::DrawContext& context) {
       return std::make_unique<CountingUpload>(context.gl.textures, context.gl.texture_size,
@@ -56,30 +52,7 @@ class ViewPassesTest : public view_test::PictureViewTest {
     view::ui::PlugViewPasses(*view_->Painter(), view_->KeywordPalette(), std::move(options));
     return view_->Canvas()->MakeCurrent();
   }
-  // `count` decoded pictures in a row across the middle of the main area,
-  // each a tenth of its width apart, in placed-time order.
-  void PlacePictures(int count) {
-    const view::CViewCamera& camera = view_->State().m_Camera;
-    const double width = camera.m_Right - camera.m_Left;
-    const double middle_y = (camera.m_Top + camera.m_Bottom) / 2;
-    std::vector<catalog::DbRecord> records(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-      catalog::DbRecord& r = records[static_cast<std::size_t>(i)];
-      r.m_Kind = catalog::kKindPicture;
-      r.m_Path = "/pics/" + std::to_string(i) + ".jpg";
-      r.m_Scale = 1.0f;
-      r.m_OffsetX = static_cast<float>(camera.m_Left + width * (0.05 + 0.9 * i / count));
-      r.m_OffsetY = static_cast<float>(middle_y);
-    }
-    catalog::CPictureDb& db = view_->Db();
-    catalog::PictureDbTestAccess::SetRecords(db, std::move(records));
-    catalog::PictureDbTestAccess::SetOrder(db, catalog::kOrderPlacedTime, false);
-    db.ResetThumbnailSlots();
-    for (int i = 0; i < count; ++i) {
-      const std::size_t bytes = view::kAtlasCellEdge * view::kAtlasCellEdge * 3;
-      db.AttachPixels(i, new std::uint8_t[bytes](), catalog::kBaseTextureLevel);
-    }
-  }
+  void PlacePictures(int count) { view_test::PlacePictures(*view_, count); }
   int uploads_ = 0;
 };
 
