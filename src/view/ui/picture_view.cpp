@@ -38,6 +38,7 @@
 #include "view/title_edit.h"
 #include "view/zoom_rules.h"
 #include "view/ui/list_commands.h"
+#include "view/ui/list_view_pass.h"
 #include "view/ui/view_commands.h"
 #include "view/ui/view_passes.h"
 
@@ -107,7 +108,8 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
     return false;
   }
   m_Painter = std::make_unique<view::ui::CScenePainter>(*m_Canvas, m_State, m_Db);
-  view::ui::PlugViewPasses(*m_Painter, m_KeywordPalette);
+  view::ui::PlugViewPasses(*m_Painter, m_KeywordPalette,
+                           view::ui::ListPassOptions(m_ListState, m_ModeOrders));
   m_Created = true;
   wxBusyCursor wait;
   m_State.m_EnglishUI = res::Res().IsEnglish() ? 1 : 0;
@@ -397,6 +399,7 @@ void CPictureView::ResortCurrentView() {
     wxBusyCursor wait;
     StatusSink sink(*this);
     view::ResortCurrentView(m_State, m_Db, &sink);
+    m_ModeOrders.Resorted(m_State.settings.PictureDrawMode, m_Db);
   }
   if (m_State.m_CreationDone) SetStatusText(std::string());
   Refresh(false);

@@ -49,6 +49,7 @@
 #include "shell/command_states.h"
 #include "shell/handoff_list.h"
 #include "view/import_commands.h"
+#include "view/list_orders.h"
 #include "view/list_view_state.h"
 #include "view/mode_switch.h"
 #include "view/ui/title_bar.h"
@@ -257,7 +258,7 @@ class CPictureView : public wxWindow {
 
   view::ViewState m_State;
   // The orders of the list views and the colour search a switch asks for.
-  view::ModeOrders m_ModeOrders;
+  view::ListOrders m_ModeOrders{m_State, m_ListState, nullptr};
   catalog::CPictureDb m_Db;
   // Read from the program folder with the view, saved when the view goes.
   catalog::CKeywordPalette m_KeywordPalette{GetProgramFolder()};

@@ -60,6 +60,7 @@ void ScenePass(DrawContext& context, const ViewPassOptions& options) {
     shapes = options.list_shapes(context);
   }
   if (!shapes.empty()) DrawShapes(context, shapes, options);
+  if (settings::IsListMode(mode) && options.list_decor) options.list_decor(context);
 }
 
 void KeywordPanePass(DrawContext& context, const catalog::CKeywordPalette& palette) {

@@ -81,6 +81,14 @@ class PictureViewTest : public ::testing::Test {
     view_ = new CPictureView;
     return view_->Create(frame_, &host_, &router_);
   }
+  // The view created in a 640 x 480 frame, shown, its GL started and current.
+  bool StartShownView() {
+    if (!CreateView()) return false;
+    frame_->SetClientSize(640, 480);
+    frame_->Show();
+    for (int i = 0; i < 20; ++i) wxTheApp->Yield(true);
+    return view_->StartGl() && view_->Canvas()->MakeCurrent();
+  }
   std::string Folder(const TempFolder& f) const { return f.path().substr(0, f.path().size() - 1); }
   bool CsvHas(const std::string& path) const {
     return ReadAll(prog_ / "morvu_dat.csv").find(path) != std::string::npos;

@@ -43,11 +43,7 @@ class ViewPassesTest : public view_test::PictureViewTest {
   }
   // The view shown and started, its passes counting their uploads.
   bool StartView() {
-    if (!CreateView()) return false;
-    frame_->SetClientSize(640, 480);
-    frame_->Show();
-    for (int i = 0; i < 20; ++i) wxTheApp->Yield(true);
-    if (!view_->StartGl()) return false;
+    if (!StartShownView()) return false;
     view::ui::ViewPassOptions options;
     options.upload = [this](view::ui::DrawContext& context) {
       return std::make_unique<CountingUpload>(context.gl.textures, context.gl.texture_size,

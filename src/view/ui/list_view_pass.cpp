@@ -1,0 +1,53 @@
+// The list views' draw passes (see list_view_pass.h).
+#include "view/ui/list_view_pass.h"
+
+#include "imaging/gl/texture_set.h"
+#include "layouts/divide_kinds.h"
+#include "layouts/gl/list_pass.h"
+#include "layouts/list_draw.h"
+#include "settings/view_mode.h"
+#include "view/divide_captions.h"
+#include "view/list_orders.h"
+#include "view/list_paint.h"
+#include "view/list_view_state.h"
+
+namespace view::ui {
+namespace {
+
+void DrawDecor(DrawContext& context, const view::ListViewState& list) {
+  const view::ViewState& state = context.state;
+  layouts::ListDecor decor =
+      layouts::ListDecorations(list.layout, view::ListViewportOf(state.m_Camera));
+  const std::string& prefix = view::PicturesFolderPrefix();
+  for (layouts::DrawCaptionText& c : decor.captions) c.text = view::StripPicturesPrefix(c.text, prefix);
+  const ViewSettings& s = state.settings;
+  const layouts::CaptionTools captions{
+      context.gl.text, context.gl.textures.Name(kTexText),
+      ListCaptionFace(s.PictureDrawMode, s.ViewDivideMode, state.m_EnglishUI != 0)};
+  layouts::DrawListDecor(decor, context.gl.font, captions);
+  layouts::DrawScrollBar(view::ListScrollBarShapes(state, list));
+}
+
+}  // namespace
+
+CaptionFace ListCaptionFace(int mode, int divide_kind, bool english_ui) {
+  using namespace layouts;
+  const bool japanese = mode == settings::kModeDirectory || divide_kind == kDivideDay ||
+                        divide_kind == kDivideWeek || divide_kind == kDivideHour ||
+                        divide_kind == kDivideRating || divide_kind == kDivideFolder;
+  return CaptionFaceFor(english_ui, !japanese);
+}
+
+ViewPassOptions ListPassOptions(view::ListViewState& list, view::ListOrders& orders) {
+  ViewPassOptions options;
+  options.list_shapes = [&list, &orders](DrawContext& context) {
+    if (!view::LayOutListView(context.state, list, context.db, orders, context.may_sort))
+      return std::vector<layouts::ThumbnailShape>{};
+    view::EnsureListThumbnails(context.db, list, context.gl.texture_size);
+    return layouts::ListThumbnailShapes(list.layout);
+  };
+  options.list_decor = [&list](DrawContext& context) { DrawDecor(context, list); };
+  return options;
+}
+
+}  // namespace view::ui

@@ -1,0 +1,24 @@
+// The list views' part of the view's draw passes: their thumbnails handed to
+// the scene pass as shapes (the one layout of the paint, which the picking
+// reads too), and a pass of their own for the rest: bands, captions in the
+// face the separator kind's texts need, shadows, labels, the detail report
+// and the vertical scroll bar.
+#pragma once
+
+#include "view/ui/view_passes.h"
+
+namespace view {
+class ListOrders;
+struct ListViewState;
+}  // namespace view
+
+namespace view::ui {
+
+// `list` and `orders` must outlive the painter the options are plugged into.
+ViewPassOptions ListPassOptions(view::ListViewState& list, view::ListOrders& orders);
+
+// The face of the list captions: the Japanese one for the folder view and
+// the kinds whose captions carry Japanese text, unless the interface is English.
+CaptionFace ListCaptionFace(int mode, int divide_kind, bool english_ui);
+
+}  // namespace view::ui
