@@ -14,6 +14,7 @@
 #include "catalog/ui/lost_file_dlg.h"
 #include "imaging/exif_date.h"
 #include "imaging/picture_types.h"
+#include "layouts/divide_kinds.h"
 #include "platform/dialogs.h"
 #include "platform/local_time.h"
 #include "platform/profile.h"
@@ -383,6 +384,7 @@ void CPictureView::AfterModeSwitch(const view::ModeSwitchResult& result) {
 void CPictureView::ApplyViewLayout() {
   const int slider = view::ApplyViewLayout(m_State);
   if (m_TitleBar != nullptr) m_TitleBar->SetSliderPos(slider);
+  ShowDivideKind();
   SetFrameTitle(std::string());
   UpdateStatusLine();
   Refresh(false);
@@ -602,6 +604,12 @@ void CPictureView::SetTitleOfSelection(const std::string& text) {
 }
 
 void CPictureView::SetViewDivideMode(int kind) { view::ui::SetDivideKind(*this, kind); }
+
+void CPictureView::ShowDivideKind() {
+  const ViewSettings& s = m_State.settings;
+  if (m_Host != nullptr)
+    m_Host->ShowDivideKind(s.ViewDivideMode, layouts::UsesDivideKind(s.PictureDrawMode));
+}
 
 bool CPictureView::TitleEditFocused() const {
   return m_TitleBar != nullptr && m_TitleBar->EditFocused();

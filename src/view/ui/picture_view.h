@@ -84,6 +84,9 @@ class CPictureView : public wxWindow {
     virtual void ShowBarStates(const shell::BarStates& main, const shell::BarStates& placement) {}
     // Shows or hides the placement tool window (dialog 197).
     virtual void ShowPlacementTool(bool show) {}
+    // The separator kind the search bar's combo box shows, and whether the
+    // combo box takes input (in the views grouped by the kind only).
+    virtual void ShowDivideKind(int kind, bool enabled) {}
   };
 
   static constexpr int kTimerTulex = 124;
@@ -215,6 +218,8 @@ class CPictureView : public wxWindow {
   void SetTitleOfSelection(const std::string& text);
   // The separator kind of the grouped list views (the search bar's choice).
   void SetViewDivideMode(int kind);
+  // The kind and the state of its combo box to the host.
+  void ShowDivideKind();
   // The user is working in the title edit.
   bool TitleEditFocused() const;
   // Both bars' check and enable states from the view's state.

@@ -48,7 +48,13 @@ class RecordingHost : public CPictureView::Host {
     if (pane >= 0 && pane < 3) panes[pane] = text;
   }
   void SetFrameTitle(const std::string& text) override { title = text; }
+  void ShowDivideKind(int kind, bool enabled) override {
+    divide_kind = kind;
+    divide_enabled = enabled;
+  }
   bool bars_ok = true;
+  int divide_kind = -1;
+  bool divide_enabled = false;
   std::string panes[3];
   std::string title;
 };
