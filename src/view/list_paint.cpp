@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include <cmath>
+
+#include "catalog/keyword_palette.h"
 #include "catalog/picture_db.h"
 #include "layouts/divide_kinds.h"
 #include "layouts/list_rows.h"
@@ -98,11 +101,48 @@ bool LayOutListView(ViewState& state, ListViewState& list, catalog::CPictureDb& 
   return true;
 }
 
-void EnsureListThumbnails(catalog::CPictureDb& db, const ListViewState& list, int texture_size) {
+void EnsureListThumbnails(catalog::CPictureDb& db, const ListViewState& list, int texture_size,
+                          const MsClock& clock, const std::function<void()>& slow) {
+  constexpr std::uint64_t kSlowMs = 200;
+  constexpr std::size_t kLookEvery = 5;
   const int level = list.layout.metrics.detail_level;
   const int usable = LargeLevelFits(level, texture_size) ? level : catalog::kBaseTextureLevel;
   CatalogThumbnailSource source;
-  for (const int index : list.layout.visible_items) EnsureThumbnail(db, index, usable, source);
+  const std::uint64_t start = clock();
+  bool told = false;
+  const std::vector<int>& items = list.layout.visible_items;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (!told && k % kLookEvery == 0 && clock() - start > kSlowMs) {
+      told = true;
+      slow();
+    }
+    EnsureThumbnail(db, items[k], usable, source);
+  }
+}
+
+std::vector<layouts::DrawLine> KeywordLinks(const ViewState& state, const ListViewState& list,
+                                            const catalog::CPictureDb& db,
+                                            catalog::CKeywordPalette& palette) {
+  std::vector<layouts::DrawLine> links;
+  if ((state.settings.m_PaneMode & kPaneKeyword) == 0) return links;
+  palette.ClearMarks();
+  const CViewCamera& camera = state.m_Camera;
+  const layouts::ListMetrics& m = list.layout.metrics;
+  constexpr double kLinkZ = -5, kLinkWidth = 0.5;
+  std::vector<int> rows;
+  const std::vector<catalog::DbRecord>& records = db.Records();
+  for (const layouts::ListCell& cell : list.layout.cells) {
+    if (!db.IsValidIndex(cell.record)) continue;
+    const catalog::DbRecord& r = records[static_cast<std::size_t>(cell.record)];
+    if (r.m_Keywords.empty() || !palette.MapNames(r.m_Keywords, rows)) continue;
+    const layouts::Rgba colour{0, 0, 1, cell.selected ? 1.0 : 0.25};
+    for (const int centre : rows) {
+      const double y = camera.ScreenToWorldY(std::trunc(centre - camera.m_KeywordScrollY));
+      links.push_back(layouts::DrawLine{cell.x + m.column_pitch / 2, cell.y - m.column_pitch / 2,
+                                        camera.m_Right, y, kLinkZ, kLinkWidth, colour});
+    }
+  }
+  return links;
 }
 
 layouts::BarPlacement ListBarPlacement(const CViewCamera& camera) {

@@ -7,10 +7,16 @@
 // picking runs the same pass, so it hits what the paint drew.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "layouts/gl_scroll_bar.h"
+#include "layouts/list_draw.h"
 #include "layouts/list_layout.h"
+#include "view/paint_plan.h"
 
 namespace catalog {
+class CKeywordPalette;
 class CPictureDb;
 }
 
@@ -31,8 +37,19 @@ bool LayOutListView(ViewState& state, ListViewState& list, catalog::CPictureDb& 
                     ListOrders& orders, bool may_sort);
 
 // The thumbnails of the visible items at the layout's detail level, or the
-// base level where the large one does not fit the texture size.
-void EnsureListThumbnails(catalog::CPictureDb& db, const ListViewState& list, int texture_size);
+// base level where the large one does not fit the texture size. When the
+// work has taken more than 200 ms (looked at every fifth item), `slow` is
+// called once, for the wait cursor.
+void EnsureListThumbnails(catalog::CPictureDb& db, const ListViewState& list, int texture_size,
+                          const MsClock& clock, const std::function<void()>& slow);
+
+// While the keyword pane is shown: a line from each cell whose record has
+// keywords to the row of each of its keywords in the pane, strong for a
+// selected record. The pane's marks then show the keywords in view (a
+// keyword without a chip gets one). None while the pane is hidden.
+std::vector<layouts::DrawLine> KeywordLinks(const ViewState& state, const ListViewState& list,
+                                            const catalog::CPictureDb& db,
+                                            catalog::CKeywordPalette& palette);
 
 // The list's scroll bar where the view lays it, from its range, highlighted
 // while its thumb is dragged.

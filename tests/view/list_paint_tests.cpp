@@ -2,7 +2,8 @@
 // its records by day, keeps its layout, visible items and scroll bar; a busy
 // view or an empty catalogue lays out nothing; a re-sort that keeps the
 // record count still rebuilds the groups; and the list's scrolling by its
-// thumb and the snap of the first shown record to its row.
+// thumb and the snap of the first shown record to its row; the links from
+// the cells to their keywords in the keyword pane.
 #include "view/list_paint.h"
 
 #include <string>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalog/keyword_palette.h"
 #include "layouts/divide_kinds.h"
 #include "view/camera_fixture.h"
 #include "view/catalogue_fixture.h"
@@ -152,6 +154,46 @@ TEST_F(ListPaintTest, ThumbDragStopsAtTheEndAndSnapsToTheRow) {
   EXPECT_EQ(state_.settings.PicStartIndex % list_.ItemsPerRow(), 0);
   list_.scroll_bar.m_Visible = false;
   EXPECT_FALSE(DragListThumb(list_, state_.m_Camera, ClientPoint{790, 10}).has_value());
+}
+
+TEST_F(ListPaintTest, KeywordLinksRunFromTheCellToEachKeywordsRow) {
+  TwoDays(1, 3);
+  catalog::PictureDbTestAccess::Records(db_)[1].m_Keywords = {"sea", "sky"};
+  state_.m_Selection = {1};
+  ASSERT_TRUE(Paint(4));
+  catalog::CKeywordPalette palette(folder_.path());
+  ASSERT_NE(palette.AddNameAt("sky", 0, 4), -1);  // the first row; "sea" gets the next
+  state_.settings.m_PaneMode = 0;
+  EXPECT_TRUE(KeywordLinks(state_, list_, db_, palette).empty());
+  state_.settings.m_PaneMode = kPaneKeyword;
+  const std::vector<layouts::DrawLine> links = KeywordLinks(state_, list_, db_, palette);
+  ASSERT_EQ(links.size(), 2u);
+  const layouts::ListCell* cell = list_.layout.FindCell(1);
+  ASSERT_NE(cell, nullptr);
+  const CViewCamera& c = state_.m_Camera;
+  std::vector<int> rows;
+  ASSERT_TRUE(palette.MapNames({"sea", "sky"}, rows));
+  for (std::size_t k = 0; k < links.size(); ++k) {
+    SCOPED_TRACE(k);
+    const layouts::DrawLine& l = links[k];
+    EXPECT_TRUE(cell->picture.Contains(l.x0, l.y0));
+    EXPECT_DOUBLE_EQ(l.x1, c.m_Right);
+    EXPECT_DOUBLE_EQ(l.y1, c.ScreenToWorldY(rows[k]));
+    EXPECT_DOUBLE_EQ(l.colour.a, 1.0);  // the record is selected
+  }
+  EXPECT_NE(rows[0], rows[1]);
+}
+
+// Each look at the clock takes 100 ms: the wait cursor comes once, at the
+// first fifth item after 200 ms.
+TEST_F(ListPaintTest, SlowThumbnailsShowTheWaitCursorOnce) {
+  TwoDays(1, 12);
+  ASSERT_TRUE(Paint(4));
+  ASSERT_GE(list_.layout.visible_items.size(), 11u);
+  std::uint64_t now = 0;
+  int told = 0;
+  EnsureListThumbnails(db_, list_, 4096, [&now] { return now += 100; }, [&told] { ++told; });
+  EXPECT_EQ(told, 1);
 }
 
 }  // namespace

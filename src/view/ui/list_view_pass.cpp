@@ -1,6 +1,10 @@
 // The list views' draw passes (see list_view_pass.h).
 #include "view/ui/list_view_pass.h"
 
+#include <optional>
+
+#include <wx/utils.h>
+
 #include "imaging/gl/texture_set.h"
 #include "layouts/divide_kinds.h"
 #include "layouts/gl/list_pass.h"
@@ -14,10 +18,13 @@
 namespace view::ui {
 namespace {
 
-void DrawDecor(DrawContext& context, const view::ListViewState& list) {
+void DrawDecor(DrawContext& context, const view::ListViewState& list,
+               catalog::CKeywordPalette& palette) {
   const view::ViewState& state = context.state;
   layouts::ListDecor decor =
       layouts::ListDecorations(list.layout, view::ListViewportOf(state.m_Camera));
+  for (const layouts::DrawLine& link : view::KeywordLinks(state, list, context.db, palette))
+    decor.lines.push_back(link);
   const std::string& prefix = view::PicturesFolderPrefix();
   for (layouts::DrawCaptionText& c : decor.captions) c.text = view::StripPicturesPrefix(c.text, prefix);
   const ViewSettings& s = state.settings;
@@ -38,15 +45,20 @@ CaptionFace ListCaptionFace(int mode, int divide_kind, bool english_ui) {
   return CaptionFaceFor(english_ui, !japanese);
 }
 
-ViewPassOptions ListPassOptions(view::ListViewState& list, view::ListOrders& orders) {
+ViewPassOptions ListPassOptions(view::ListViewState& list, view::ListOrders& orders,
+                                catalog::CKeywordPalette& palette) {
   ViewPassOptions options;
   options.list_shapes = [&list, &orders](DrawContext& context) {
     if (!view::LayOutListView(context.state, list, context.db, orders, context.may_sort))
       return std::vector<layouts::ThumbnailShape>{};
-    view::EnsureListThumbnails(context.db, list, context.gl.texture_size);
+    std::optional<wxBusyCursor> wait;
+    view::EnsureListThumbnails(context.db, list, context.gl.texture_size, view::SteadyMsClock(),
+                               [&wait] { wait.emplace(); });
     return layouts::ListThumbnailShapes(list.layout);
   };
-  options.list_decor = [&list](DrawContext& context) { DrawDecor(context, list); };
+  options.list_decor = [&list, &palette](DrawContext& context) {
+    DrawDecor(context, list, palette);
+  };
   return options;
 }
 

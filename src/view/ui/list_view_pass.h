@@ -2,11 +2,14 @@
 // the scene pass as shapes (the one layout of the paint, which the picking
 // reads too), and a pass of their own for the rest: bands, captions in the
 // face the separator kind's texts need, shadows, labels, the detail report
-// and the vertical scroll bar.
+// the vertical scroll bar and the links to the keyword pane.
 #pragma once
 
 #include "view/ui/view_passes.h"
 
+namespace catalog {
+class CKeywordPalette;
+}
 namespace view {
 class ListOrders;
 struct ListViewState;
@@ -14,8 +17,10 @@ struct ListViewState;
 
 namespace view::ui {
 
-// `list` and `orders` must outlive the painter the options are plugged into.
-ViewPassOptions ListPassOptions(view::ListViewState& list, view::ListOrders& orders);
+// `list`, `orders` and `palette` must outlive the painter the options are
+// plugged into.
+ViewPassOptions ListPassOptions(view::ListViewState& list, view::ListOrders& orders,
+                                catalog::CKeywordPalette& palette);
 
 // The face of the list captions: the Japanese one for the folder view and
 // the kinds whose captions carry Japanese text, unless the interface is English.

@@ -110,7 +110,7 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
   }
   m_Painter = std::make_unique<view::ui::CScenePainter>(*m_Canvas, m_State, m_Db);
   view::ui::PlugViewPasses(*m_Painter, m_KeywordPalette,
-                           view::ui::ListPassOptions(m_ListState, m_ModeOrders));
+                           view::ui::ListPassOptions(m_ListState, m_ModeOrders, m_KeywordPalette));
   m_Created = true;
   wxBusyCursor wait;
   m_State.m_EnglishUI = res::Res().IsEnglish() ? 1 : 0;
