@@ -145,6 +145,14 @@ std::vector<layouts::DrawLine> KeywordLinks(const ViewState& state, const ListVi
   return links;
 }
 
+CaptionFace ListCaptionFace(int mode, int divide_kind, bool english_ui) {
+  using namespace layouts;
+  const bool japanese = mode == kModeDirectory || divide_kind == kDivideDay ||
+                        divide_kind == kDivideWeek || divide_kind == kDivideHour ||
+                        divide_kind == kDivideRating || divide_kind == kDivideFolder;
+  return CaptionFaceFor(english_ui, !japanese);
+}
+
 layouts::BarPlacement ListBarPlacement(const CViewCamera& camera) {
   const layouts::ListViewport v = ListViewportOf(camera);
   return layouts::BarPlacement{v.left, v.right, v.top, v.bottom, v.pixel};

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "imaging/text_bitmap.h"
 #include "layouts/gl_scroll_bar.h"
 #include "layouts/list_draw.h"
 #include "layouts/list_layout.h"
@@ -50,6 +51,11 @@ void EnsureListThumbnails(catalog::CPictureDb& db, const ListViewState& list, in
 std::vector<layouts::DrawLine> KeywordLinks(const ViewState& state, const ListViewState& list,
                                             const catalog::CPictureDb& db,
                                             catalog::CKeywordPalette& palette);
+
+// The face of the group captions: the Japanese one in the folder view and
+// for the kinds whose captions carry Japanese text, unless the interface is
+// English.
+CaptionFace ListCaptionFace(int mode, int divide_kind, bool english_ui);
 
 // The list's scroll bar where the view lays it, from its range, highlighted
 // while its thumb is dragged.

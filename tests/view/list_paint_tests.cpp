@@ -196,5 +196,31 @@ TEST_F(ListPaintTest, SlowThumbnailsShowTheWaitCursorOnce) {
   EXPECT_EQ(told, 1);
 }
 
+TEST(ListCaptionFace, JapaneseCaptionsTakeTheJapaneseFaceUnderTheJapaneseInterface) {
+  using namespace layouts;
+  struct Case {
+    const char* name;
+    int mode;
+    int kind;
+    CaptionFace japanese_ui;
+  };
+  const std::vector<Case> cases = {
+      {"folder view, whatever the kind", 2, kDivideYear, CaptionFace::kJapanese},
+      {"day", 4, kDivideDay, CaptionFace::kJapanese},
+      {"week", 5, kDivideWeek, CaptionFace::kJapanese},
+      {"hour", 6, kDivideHour, CaptionFace::kJapanese},
+      {"rating", 4, kDivideRating, CaptionFace::kJapanese},
+      {"folder kind", 8, kDivideFolder, CaptionFace::kJapanese},
+      {"year", 4, kDivideYear, CaptionFace::kLatin},
+      {"month", 4, kDivideMonth, CaptionFace::kLatin},
+      {"file size", 5, kDivideFileSize, CaptionFace::kLatin},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ListCaptionFace(c.mode, c.kind, false), c.japanese_ui);
+    EXPECT_EQ(ListCaptionFace(c.mode, c.kind, true), CaptionFace::kLatin);
+  }
+}
+
 }  // namespace
 }  // namespace view

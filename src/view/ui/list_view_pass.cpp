@@ -6,10 +6,8 @@
 #include <wx/utils.h>
 
 #include "imaging/gl/texture_set.h"
-#include "layouts/divide_kinds.h"
 #include "layouts/gl/list_pass.h"
 #include "layouts/list_draw.h"
-#include "settings/view_mode.h"
 #include "view/divide_captions.h"
 #include "view/list_orders.h"
 #include "view/list_paint.h"
@@ -30,20 +28,12 @@ void DrawDecor(DrawContext& context, const view::ListViewState& list,
   const ViewSettings& s = state.settings;
   const layouts::CaptionTools captions{
       context.gl.text, context.gl.textures.Name(kTexText),
-      ListCaptionFace(s.PictureDrawMode, s.ViewDivideMode, state.m_EnglishUI != 0)};
+      view::ListCaptionFace(s.PictureDrawMode, s.ViewDivideMode, state.m_EnglishUI != 0)};
   layouts::DrawListDecor(decor, context.gl.font, captions);
   layouts::DrawScrollBar(view::ListScrollBarShapes(state, list));
 }
 
 }  // namespace
-
-CaptionFace ListCaptionFace(int mode, int divide_kind, bool english_ui) {
-  using namespace layouts;
-  const bool japanese = mode == settings::kModeDirectory || divide_kind == kDivideDay ||
-                        divide_kind == kDivideWeek || divide_kind == kDivideHour ||
-                        divide_kind == kDivideRating || divide_kind == kDivideFolder;
-  return CaptionFaceFor(english_ui, !japanese);
-}
 
 ViewPassOptions ListPassOptions(view::ListViewState& list, view::ListOrders& orders,
                                 catalog::CKeywordPalette& palette) {

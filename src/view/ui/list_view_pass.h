@@ -22,8 +22,4 @@ namespace view::ui {
 ViewPassOptions ListPassOptions(view::ListViewState& list, view::ListOrders& orders,
                                 catalog::CKeywordPalette& palette);
 
-// The face of the list captions: the Japanese one for the folder view and
-// the kinds whose captions carry Japanese text, unless the interface is English.
-CaptionFace ListCaptionFace(int mode, int divide_kind, bool english_ui);
-
 }  // namespace view::ui
