@@ -3,7 +3,9 @@
 // scrolled from its start to its end a row at a time, in a 1280 x 1024
 // window of the default thumbnail size, with the rows snapped to their groups
 // as a paint does. The ratio of the two costs per frame is the figure: the
-// pass reads only the rows in view, so it should stay near 1.
+// pass reads only the rows in view, so it should stay near 1. Each frame
+// also builds what the paint draws from the layout (the thumbnails' shapes
+// and the decorations round them).
 //
 //   list_layout_bench            both sizes
 // Use a Release build.
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "layouts/list_draw.h"
 #include "layouts/list_layout.h"
 #include "layouts/list_rows.h"
 #include "layouts/list_source_fake.h"
@@ -44,15 +47,18 @@ double NsPerFrame(int n, int frames) {
   in.view = layouts::ListViewport{0, 1, 0, -1024 * pixel, pixel};
   in.thumb = 0.1;
   in.run_index = &run;
-  long long cells = 0;
+  long long cells = 0, drawn = 0;
   const auto start = Clock::now();
   for (int f = 0; f < frames; ++f) {
     in.start = static_cast<int>(static_cast<long long>(f) * (n - 1) / frames);
-    cells += static_cast<long long>(layouts::LayOutList(source, in).cells.size());
+    const layouts::ListLayout layout = layouts::LayOutList(source, in);
+    cells += static_cast<long long>(layouts::ListThumbnailShapes(layout).size());
+    drawn += static_cast<long long>(layouts::ListDecorations(layout, in.view).texts.size());
   }
   const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-  std::printf("%8d records: %9.0f ns per frame, %5.1f cells per frame\n", n, ns / frames,
-              static_cast<double>(cells) / frames);
+  std::printf("%8d records: %9.0f ns per frame, %5.1f cells and %5.1f texts per frame\n", n,
+              ns / frames, static_cast<double>(cells) / frames,
+              static_cast<double>(drawn) / frames);
   return ns / frames;
 }
 

@@ -128,6 +128,11 @@ bool ListOrders::Rebuild(int mode, catalog::CPictureDb& db) {
   return reordered;
 }
 
+void ListOrders::Resorted(int mode, catalog::CPictureDb& db) {
+  list_.run_index.clear();
+  if (layouts::UsesDivideKind(mode)) Rebuild(mode, db);
+}
+
 bool SetViewDivideMode(ViewState& state, ListViewState& list, catalog::CPictureDb& db,
                        ListOrders& orders, int code) {
   ViewSettings& s = state.settings;

@@ -35,6 +35,10 @@ class ListOrders : public ModeOrders {
   // The order of a grouped view brought up to date; true when the records
   // were re-ordered.
   bool Rebuild(int mode, catalog::CPictureDb& db);
+  // After the catalogue changed and the mode's order was re-sorted: the run
+  // index is dropped (a re-sort keeps the record count, so it would
+  // otherwise still look current) and a grouped view's order rebuilt.
+  void Resorted(int mode, catalog::CPictureDb& db);
   // The group run index of the current mode, built when it is missing.
   const std::vector<int>& RunIndex(catalog::CPictureDb& db);
 

@@ -2,13 +2,16 @@
 // group run index of the current order, the layout of the last paint (which
 // the drawing and the picking both read, and the scrolling and navigation
 // take their items per row and row gap from), the search filter and the
-// playlist the order of the search and playlist views is built from.
+// playlist the order of the search and playlist views is built from, the
+// camera lines of the detail report read so far, and the vertical scroll bar.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "layouts/gl_scroll_bar.h"
 #include "layouts/list_layout.h"
+#include "view/detail_lines.h"
 
 namespace view {
 
@@ -24,6 +27,9 @@ struct ListViewState {
   bool no_keywords = false;
   // The pictures of the open playlist, in its order.
   std::vector<std::string> playlist_paths;
+  ExifLineCache exif_lines;
+  // Its range is set by every paint; a thumb drag moves only the thumb.
+  layouts::CGLScrollBar scroll_bar = VerticalBar();
 
   bool RunIndexFits(int mode, int kind, int count) const {
     return !run_index.empty() && run_index_mode == mode && run_index_kind == kind &&
@@ -31,6 +37,12 @@ struct ListViewState {
   }
   int ItemsPerRow() const { return layout.metrics.items_per_row; }
   double RowGap() const { return layout.metrics.row_gap; }
+
+  static layouts::CGLScrollBar VerticalBar() {
+    layouts::CGLScrollBar bar;
+    bar.m_Horizontal = false;
+    return bar;
+  }
 };
 
 }  // namespace view

@@ -7,8 +7,8 @@
 #include "layouts/list_rows.h"
 #include "res/ids.h"
 #include "settings/view_mode.h"
-#include "view/catalogue_list_source.h"
 #include "view/list_orders.h"
+#include "view/list_scroll.h"
 #include "view/list_view_state.h"
 #include "view/view_state.h"
 
@@ -30,15 +30,7 @@ NavigationResult Changed(bool visible_items = false) {
 
 // Scrolls a list view by rows through the layout's row rules.
 NavigationResult ScrollRows(NavigationContext& c, int rows) {
-  ViewSettings& s = c.state.settings;
-  CatalogueListSource source(c.db, s.PictureDrawMode, s.ViewDivideMode, c.state.m_EnglishUI != 0);
-  const std::vector<int>& run = c.orders.RunIndex(c.db);
-  const layouts::ListRowsContext context{source, run, s.PictureDrawMode, s.m_DETAIL_REPORT != 0,
-                                         c.list.ItemsPerRow()};
-  layouts::ListScroll scroll{s.PicStartIndex, c.state.m_FirstRowOffset};
-  layouts::ScrollListRows(scroll, context, rows);
-  s.PicStartIndex = scroll.start;
-  c.state.m_FirstRowOffset = scroll.offset;
+  ScrollListRowsBy(c, rows);
   return Changed();
 }
 

@@ -15,10 +15,14 @@
 
 namespace view {
 
+// The vertical bar is the list views' own (ListViewState::scroll_bar): the
+// list paint sets its range and draws it, and free placement uses it too.
 struct ViewScrollBars {
-  ViewScrollBars() { list.m_Horizontal = false; }
-  layouts::CGLScrollBar time;  // horizontal, seconds
-  layouts::CGLScrollBar list;  // vertical
+  explicit ViewScrollBars(layouts::CGLScrollBar& vertical) : list(vertical) {
+    list.m_Horizontal = false;
+  }
+  layouts::CGLScrollBar time;   // horizontal, seconds
+  layouts::CGLScrollBar& list;  // vertical
 };
 
 // The ranges of both bars for the current scene, from the camera, the

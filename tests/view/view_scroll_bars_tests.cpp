@@ -21,8 +21,11 @@ ViewState BarState(int mode) {
   return s;
 }
 
+// The vertical bar lives in the list views' state; Bars() sets it afresh.
+layouts::CGLScrollBar g_vertical;
+
 ViewScrollBars Bars() {
-  ViewScrollBars bars;
+  ViewScrollBars bars(g_vertical);
   bars.time.m_Visible = true;
   bars.time.m_Min = 0, bars.time.m_Max = 100, bars.time.m_ThumbStart = 40, bars.time.m_ThumbEnd = 60;
   bars.list.m_Visible = true;
@@ -87,7 +90,8 @@ TEST(ViewScrollBars, RangesFollowTheCatalogue) {
   records[1].m_Time = 10 * 86400;
   catalog::PictureDbTestAccess::SetRecords(db, std::move(records));
   ViewState s = BarState(settings::kModeFreePlacement);
-  ViewScrollBars bars;
+  layouts::CGLScrollBar vertical;
+  ViewScrollBars bars(vertical);
   UpdateViewScrollBars(bars, s, db);
   EXPECT_TRUE(bars.time.IsVisible());
   EXPECT_DOUBLE_EQ(bars.time.m_Min, 86400.0);

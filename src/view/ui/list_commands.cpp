@@ -59,8 +59,9 @@ void SetDivideKind(CPictureView& view, int code) {
   wxBusyCursor wait;
   StatusLineSink sink(view);
   ListOrders orders(view.State(), view.ListState(), &sink);
-  if (SetViewDivideMode(view.State(), view.ListState(), view.Db(), orders, code))
-    view.Refresh(false);
+  const bool repaint = SetViewDivideMode(view.State(), view.ListState(), view.Db(), orders, code);
+  view.ShowDivideKind();
+  if (repaint) view.Refresh(false);
 }
 
 shell::CommandUi DivideCommandUi(const CPictureView& view, int command_id) {

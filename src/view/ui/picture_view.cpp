@@ -14,6 +14,7 @@
 #include "catalog/ui/lost_file_dlg.h"
 #include "imaging/exif_date.h"
 #include "imaging/picture_types.h"
+#include "layouts/divide_kinds.h"
 #include "platform/dialogs.h"
 #include "platform/local_time.h"
 #include "platform/profile.h"
@@ -39,6 +40,7 @@
 #include "view/title_edit.h"
 #include "view/zoom_rules.h"
 #include "view/ui/list_commands.h"
+#include "view/ui/list_view_pass.h"
 #include "view/ui/view_commands.h"
 #include "view/ui/view_mouse.h"
 #include "view/ui/view_passes.h"
@@ -110,7 +112,8 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
     return false;
   }
   m_Painter = std::make_unique<view::ui::CScenePainter>(*m_Canvas, m_State, m_Db);
-  view::ui::PlugViewPasses(*m_Painter, m_KeywordPalette);
+  view::ui::PlugViewPasses(*m_Painter, m_KeywordPalette,
+                           view::ui::ListPassOptions(m_ListState, m_ModeOrders, m_KeywordPalette));
   m_Created = true;
   wxBusyCursor wait;
   m_State.m_EnglishUI = res::Res().IsEnglish() ? 1 : 0;
@@ -385,6 +388,7 @@ void CPictureView::AfterModeSwitch(const view::ModeSwitchResult& result) {
 void CPictureView::ApplyViewLayout() {
   const int slider = view::ApplyViewLayout(m_State);
   if (m_TitleBar != nullptr) m_TitleBar->SetSliderPos(slider);
+  ShowDivideKind();
   SetFrameTitle(std::string());
   UpdateStatusLine();
   Refresh(false);
@@ -407,6 +411,7 @@ void CPictureView::ResortCurrentView() {
     wxBusyCursor wait;
     StatusSink sink(*this);
     view::ResortCurrentView(m_State, m_Db, &sink);
+    m_ModeOrders.Resorted(m_State.settings.PictureDrawMode, m_Db);
   }
   if (m_State.m_CreationDone) SetStatusText(std::string());
   Refresh(false);
@@ -610,6 +615,12 @@ void CPictureView::SetTitleOfSelection(const std::string& text) {
 }
 
 void CPictureView::SetViewDivideMode(int kind) { view::ui::SetDivideKind(*this, kind); }
+
+void CPictureView::ShowDivideKind() {
+  const ViewSettings& s = m_State.settings;
+  if (m_Host != nullptr)
+    m_Host->ShowDivideKind(s.ViewDivideMode, layouts::UsesDivideKind(s.PictureDrawMode));
+}
 
 bool CPictureView::TitleEditFocused() const {
   return m_TitleBar != nullptr && m_TitleBar->EditFocused();

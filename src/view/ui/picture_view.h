@@ -49,6 +49,7 @@
 #include "shell/command_states.h"
 #include "shell/handoff_list.h"
 #include "view/import_commands.h"
+#include "view/list_orders.h"
 #include "view/list_view_state.h"
 #include "view/mode_switch.h"
 #include "view/ui/title_bar.h"
@@ -90,6 +91,9 @@ class CPictureView : public wxWindow {
     // A new pop-up menu: sub-menu `submenu` of resource menu `menu`, owned
     // by the caller; null when there is none.
     virtual wxMenu* BuildPopupMenu(int menu, int submenu) { return nullptr; }
+    // The separator kind the search bar's combo box shows, and whether the
+    // combo box takes input (in the views grouped by the kind only).
+    virtual void ShowDivideKind(int kind, bool enabled) {}
   };
 
   static constexpr int kTimerTulex = 124;
@@ -228,6 +232,8 @@ class CPictureView : public wxWindow {
   void SetTitleOfSelection(const std::string& text);
   // The separator kind of the grouped list views (the search bar's choice).
   void SetViewDivideMode(int kind);
+  // The kind and the state of its combo box to the host.
+  void ShowDivideKind();
   // The user is working in the title edit.
   bool TitleEditFocused() const;
   // Both bars' check and enable states from the view's state.
@@ -271,7 +277,7 @@ class CPictureView : public wxWindow {
 
   view::ViewState m_State;
   // The orders of the list views and the colour search a switch asks for.
-  view::ModeOrders m_ModeOrders;
+  view::ListOrders m_ModeOrders{m_State, m_ListState, nullptr};
   catalog::CPictureDb m_Db;
   // Read from the program folder with the view, saved when the view goes.
   catalog::CKeywordPalette m_KeywordPalette{GetProgramFolder()};

@@ -23,7 +23,7 @@ view::MouseButton ButtonOf(const wxMouseEvent& e) {
 }  // namespace
 
 ViewMouse::ViewMouse(CPictureView& view, CPictureView::Host* host, shell::CommandRouter* router)
-    : m_View(view) {
+    : m_View(view), m_Bars(view.ListState().scroll_bar) {
   view::ViewState& state = view.State();
   m_Picker = std::make_unique<GlItemPicker>(*view.Canvas(), *view.Painter(), state, view.Db(),
                                             view.KeywordPalette(), m_Bars);

@@ -63,7 +63,7 @@ class ViewMouse {
   void DragOutSelection();
 
   CPictureView& m_View;
-  view::ViewScrollBars m_Bars;
+  view::ViewScrollBars m_Bars;  // over the list views' vertical bar
   std::unique_ptr<GlItemPicker> m_Picker;
   std::unique_ptr<ViewSceneOps> m_Scene;
   std::unique_ptr<WindowEffects> m_Effects;

@@ -54,6 +54,8 @@ void DrawShapes(DrawContext& context, const std::vector<layouts::ThumbnailShape>
 void ScenePass(DrawContext& context, const ViewPassOptions& options) {
   const std::vector<layouts::ThumbnailShape> shapes = MainAreaShapes(context, options);
   if (!shapes.empty()) DrawShapes(context, shapes, options);
+  const int mode = context.state.settings.PictureDrawMode;
+  if (settings::IsListMode(mode) && options.list_decor) options.list_decor(context);
 }
 
 void KeywordPanePass(DrawContext& context, const catalog::CKeywordPalette& palette) {

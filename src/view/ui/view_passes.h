@@ -27,6 +27,7 @@ using UploadFactory = std::function<std::unique_ptr<TextureUpload>(DrawContext&)
 
 struct ViewPassOptions {
   ListShapes list_shapes;
+  DrawPass list_decor;  // a list mode's drawing round its thumbnails, after them
   UploadFactory upload;  // GlAtlasUpload unless a test counts the uploads
 };
 

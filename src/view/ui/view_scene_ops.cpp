@@ -8,8 +8,9 @@
 #include "layouts/placement_drag.h"
 #include "res/ids.h"
 #include "settings/view_mode.h"
-#include "view/catalogue_list_source.h"
+#include "view/list_scroll.h"
 #include "view/list_orders.h"
+#include "view/navigation.h"
 #include "view/ui/gl_item_picker.h"
 #include "view/ui/keyword_pane_clicks.h"
 #include "view/ui/list_commands.h"
@@ -75,19 +76,10 @@ void ViewSceneOps::UpdateScrollRange() {
 
 void ViewSceneOps::ScrollListByPixels(double, double dy) {
   view::ViewState& state = m_View.State();
-  ViewSettings& s = state.settings;
-  if (!settings::IsListMode(s.PictureDrawMode)) return;
+  if (!settings::IsListMode(state.settings.PictureDrawMode)) return;
   view::ListOrders orders(state, m_View.ListState(), nullptr);
-  view::CatalogueListSource source(m_View.Db(), s.PictureDrawMode, s.ViewDivideMode,
-                                   state.m_EnglishUI != 0);
-  const view::ListViewState& list = m_View.ListState();
-  const layouts::ListRowsContext rows{source, orders.RunIndex(m_View.Db()), s.PictureDrawMode,
-                                      s.m_DETAIL_REPORT != 0, list.ItemsPerRow()};
-  layouts::ListScroll scroll{s.PicStartIndex, state.m_FirstRowOffset};
-  layouts::ScrollListByPixels(scroll, rows, static_cast<int>(std::lround(dy)),
-                              state.m_Camera.PixelsToWorld(1), list.layout.metrics.row_pitch);
-  s.PicStartIndex = scroll.start;
-  state.m_FirstRowOffset = scroll.offset;
+  view::NavigationContext context{state, m_View.ListState(), m_View.Db(), orders};
+  view::ScrollListPixels(context, std::round(dy));
 }
 
 void ViewSceneOps::StepPage(int direction) {
@@ -203,8 +195,8 @@ std::optional<double> ViewSceneOps::DragThumb(bool vertical, view::ClientPoint p
 void ViewSceneOps::SnapFirstRowToGroup() {
   view::ViewState& state = m_View.State();
   view::ListOrders orders(state, m_View.ListState(), nullptr);
-  state.settings.PicStartIndex = layouts::SnapFirstRowToGroup(
-      orders.RunIndex(m_View.Db()), m_View.ListState().ItemsPerRow(), state.settings.PicStartIndex);
+  view::NavigationContext context{state, m_View.ListState(), m_View.Db(), orders};
+  view::SnapListStartToGroup(context);
 }
 
 void ViewSceneOps::TreeNodeButtonDown(int element, view::MouseButton button) {

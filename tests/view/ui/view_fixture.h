@@ -75,7 +75,13 @@ class RecordingHost : public CPictureView::Host {
     if (pane >= 0 && pane < 3) panes[pane] = text;
   }
   void SetFrameTitle(const std::string& text) override { title = text; }
+  void ShowDivideKind(int kind, bool enabled) override {
+    divide_kind = kind;
+    divide_enabled = enabled;
+  }
   bool bars_ok = true;
+  int divide_kind = -1;
+  bool divide_enabled = false;
   std::string panes[3];
   std::string title;
 };
@@ -108,13 +114,13 @@ class PictureViewTest : public ::testing::Test {
     view_ = new CPictureView;
     return view_->Create(frame_, &host_, &router_);
   }
-  // The view created, its frame shown at 640 x 480 and its GL started.
+  // The view created in a 640 x 480 frame, shown, its GL started and current.
   bool ShowAndStartGl() {
     if (!CreateView()) return false;
     frame_->SetClientSize(640, 480);
     frame_->Show();
     for (int i = 0; i < 20; ++i) wxTheApp->Yield(true);
-    return view_->StartGl();
+    return view_->StartGl() && view_->Canvas()->MakeCurrent();
   }
   std::string Folder(const TempFolder& f) const { return f.path().substr(0, f.path().size() - 1); }
   bool CsvHas(const std::string& path) const {

@@ -61,17 +61,19 @@ TEST_P(ViewModeCommands, ASwitchThroughTheRouterSetsTitleStatusAndChecks) {
     int id;
     Texts title;
     Texts mode_pane;
+    bool divide_enabled;  // the separator combo box takes input
   };
   const Case cases[] = {
       {cmd::kNewestView, {"新しい/降順ビュー - Morvu", "Newest first view - Morvu"},
-       {"新しい/降順ビュー", "Newest first view"}},
+       {"新しい/降順ビュー", "Newest first view"}, true},
       {cmd::kFolderView, {"ディレクトリビュー - Morvu", "Folder view - Morvu"},
-       {"ディレクトリビュー", "Folder view"}},
-      {cmd::kSearchView, {"検索ビュー - Morvu", "Search view - Morvu"}, {"検索ビュー", "Search view"}},
+       {"ディレクトリビュー", "Folder view"}, false},
+      {cmd::kSearchView, {"検索ビュー - Morvu", "Search view - Morvu"}, {"検索ビュー", "Search view"},
+       true},
       {cmd::kColourSimilarPrecise, {"カラー類似順ビュー - Morvu", "Colour similarity view - Morvu"},
-       {"カラー類似順ビュー", "Colour similarity view"}},
+       {"カラー類似順ビュー", "Colour similarity view"}, false},
       {cmd::kFreePlacementView, {"自由配置ビュー - Morvu", "Free placement view - Morvu"},
-       {"自由配置ビュー", "Free placement view"}},
+       {"自由配置ビュー", "Free placement view"}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -81,8 +83,16 @@ TEST_P(ViewModeCommands, ASwitchThroughTheRouterSetsTitleStatusAndChecks) {
     EXPECT_EQ(host_.panes[0], Pick({"モード移行処理終了", "Mode switched"}));
     EXPECT_EQ(host_.panes[1], Pick(c.mode_pane));
     EXPECT_EQ(host_.panes[2], "1/2");  // the anchor alone is selected
+    EXPECT_EQ(host_.divide_enabled, c.divide_enabled);
+    EXPECT_EQ(host_.divide_kind, view_->Settings().ViewDivideMode);
   }
   EXPECT_FALSE(router_.Update(cmd::kNewestView).checked);
+  // A kind chosen by its command shows in the combo box.
+  ASSERT_TRUE(router_.Execute(cmd::kNewestView));
+  ASSERT_TRUE(router_.Execute(cmd::kDivideMonth));
+  EXPECT_EQ(host_.divide_kind, 1);
+  EXPECT_TRUE(host_.divide_enabled);
+  ASSERT_TRUE(router_.Execute(cmd::kFreePlacementView));
   EXPECT_TRUE(router_.Update(cmd::kColourSimilarView).enabled);
 
   // A long operation holds the view: the mode commands rest.
