@@ -125,6 +125,22 @@ TEST_F(SimilarityTools, EscapeStopsTheToolAndNothingFoundSaysSo) {
   EXPECT_NE(access((prog_ / catalog::kDupListFileName).c_str(), F_OK), 0);
 }
 
+// The tool-bar button of the colour order is the plain colour order: it
+// clears the precise flag that command 33012 sets, and cross-fades.
+TEST_F(SimilarityTools, TheColourButtonSwitchesWithoutThePreciseFlag) {
+  ASSERT_TRUE(CreateView());
+  Import({0, 170});
+  ASSERT_TRUE(router_.Execute(cmd::kColourSimilarPrecise));
+  EXPECT_EQ(view_->State().m_PreciseColour, 1);
+  ASSERT_TRUE(router_.Execute(cmd::kFreePlacementView));
+  view_->State().m_TransitionPending = 0;
+  ASSERT_TRUE(router_.Execute(cmd::kBarColourSimilarView));
+  EXPECT_EQ(Mode(), settings::kModeColourSimilar);
+  EXPECT_EQ(view_->State().m_PreciseColour, 0);
+  EXPECT_EQ(view_->State().m_TransitionPending, 1);
+  EXPECT_TRUE(router_.Update(cmd::kBarColourSimilarView).checked);
+}
+
 TEST_F(SimilarityTools, AnEmptyCatalogueRunsNothing) {
   ASSERT_TRUE(CreateView());
   ASSERT_TRUE(router_.Execute(cmd::kSimilarPicturesTool));
