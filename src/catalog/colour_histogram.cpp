@@ -3,6 +3,7 @@
 // at the end of this file.
 #include "catalog/colour_histogram.h"
 
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -24,10 +25,11 @@ void AddOne(std::uint16_t& count) {
   if (count < kCountCap) ++count;
 }
 
+// Every term is at least 0, so once the sum passes `limit` it stays above it.
 int WeightedDistance(const ColourHistogram& target, const ColourHistogram& record, double hue_weight,
-                     double other_weight) {
+                     double other_weight, int limit = INT_MAX) {
   int sum = 0;
-  for (int k = 0; k < ColourHistogram::kBins; ++k) {
+  for (int k = 0; k < ColourHistogram::kBins && sum <= limit; ++k) {
     const int a = static_cast<std::int16_t>(target.m_Counts[k]);
     const int b = static_cast<std::int16_t>(record.m_Counts[k]);
     const double weight = k < kGroupSize ? hue_weight : other_weight;
@@ -67,6 +69,10 @@ void MakeSingleColourHistogram(std::uint32_t colour, ColourHistogram& out) {
 
 int HistogramDistance(const ColourHistogram& target, const ColourHistogram& record) {
   return WeightedDistance(target, record, 1.5, 0.75);
+}
+
+int HistogramDistanceWithin(const ColourHistogram& target, const ColourHistogram& record, int limit) {
+  return WeightedDistance(target, record, 1.5, 0.75, limit);
 }
 
 int HistogramDistance2(const ColourHistogram& target, const ColourHistogram& record) {

@@ -32,6 +32,8 @@ void MakeSingleColourHistogram(std::uint32_t colour, ColourHistogram& out);
 // truncated toward zero after each bin. Measure 0: hue 1.5, saturation and
 // lightness 0.75 each.
 int HistogramDistance(const ColourHistogram& target, const ColourHistogram& record);
+// The same while it is at most `limit`; above it, some value above `limit`.
+int HistogramDistanceWithin(const ColourHistogram& target, const ColourHistogram& record, int limit);
 // Measure 1: hue 0.5, saturation and lightness 1.25 each.
 int HistogramDistance2(const ColourHistogram& target, const ColourHistogram& record);
 

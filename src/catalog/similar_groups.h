@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "catalog/db_record.h"
+
 namespace platform {
 class ProgressSink;
 }
@@ -29,6 +31,11 @@ class SimilarGroupSource {
   virtual void SetScore(int index, std::int32_t score) = 0;
   // Marks the order for re-sorting and sorts by score.
   virtual void SortByScore() = 0;
+  // The record's colour histogram, when the source holds every histogram in
+  // memory: the grouping then measures the distances itself and compares a
+  // leader only with the candidates that can lie within reach. Null (the
+  // default): it scores through ScoreAgainst.
+  virtual const ColourHistogram* Histogram(int index) const { return nullptr; }
 };
 
 class DbSimilarGroupSource final : public SimilarGroupSource {
@@ -40,6 +47,7 @@ class DbSimilarGroupSource final : public SimilarGroupSource {
   std::int32_t Score(int index) const override;
   void SetScore(int index, std::int32_t score) override;
   void SortByScore() override;
+  const ColourHistogram* Histogram(int index) const override;
 
  private:
   CPictureDb& db_;
@@ -70,7 +78,8 @@ std::vector<int> SimilarCandidates(const SimilarGroupSource& source, const std::
 // their group's number (largest group 0; groups of equal size in leader
 // order), and the catalogue is sorted by score. A leader without a colour
 // histogram (its score against itself is SCORE_NOT_SIMILAR) forms no group,
-// and no candidate without one joins a group.
+// and no candidate without one joins a group. Through a source that gives its
+// histograms, a stop leaves the scores as they were before the grouping.
 GroupingResult GroupSimilarImages(SimilarGroupSource& source, const std::vector<int>& selection,
                                   platform::ProgressSink* progress);
 

@@ -23,6 +23,10 @@ struct MessageRequest {
   std::string caption;  // empty: the application title
   MsgIcon icon = MsgIcon::kNone;
   MsgButtons buttons = MsgButtons::kOk;
+  // Own labels of the OK and Cancel buttons of an OK/Cancel question; empty
+  // keeps the standard ones.
+  std::string ok_label;
+  std::string cancel_label;
 };
 
 enum class FileDialogKind { kOpen, kSave, kFolder };

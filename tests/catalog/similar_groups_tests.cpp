@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "catalog/colour_histogram.h"
 #include "catalog/db_record.h"
 #include "catalog/similarity_scale.h"
 #include "platform/dialogs.h"
@@ -134,6 +136,115 @@ TEST(SimilarGroups, StopIsAskedEveryTenLeadersAndLeavesTheScores) {
   EXPECT_EQ(stop.polled(), 2);
   EXPECT_FALSE(src.sorted);
   EXPECT_NE(src.scores[0], 195841);  // not renumbered
+}
+
+}  // namespace
+}  // namespace catalog
+
+namespace catalog {
+namespace {
+
+// Real histograms: scored through ScoreAgainst, or, with `give`, handed out
+// so that the grouping measures them itself.
+class HistogramSource final : public SimilarGroupSource {
+ public:
+  HistogramSource(std::vector<ColourHistogram> h, bool give) : histograms(std::move(h)), give_(give) {
+    scores.assign(histograms.size(), -7);
+  }
+  int Count() const override { return static_cast<int>(histograms.size()); }
+  std::uint8_t Kind(int) const override { return kKindPicture; }
+  void ScoreAgainst(int leader, const std::vector<int>& candidates) override {
+    const ColourHistogram& target = histograms[static_cast<std::size_t>(leader)];
+    for (int c : candidates) {
+      const ColourHistogram& h = histograms[static_cast<std::size_t>(c)];
+      scores[static_cast<std::size_t>(c)] =
+          target.IsComputed() && h.IsComputed() ? HistogramDistance(target, h) : SCORE_NOT_SIMILAR;
+    }
+  }
+  std::int32_t Score(int i) const override { return scores[static_cast<std::size_t>(i)]; }
+  void SetScore(int i, std::int32_t s) override { scores[static_cast<std::size_t>(i)] = s; }
+  void SortByScore() override {}
+  const ColourHistogram* Histogram(int i) const override {
+    return give_ ? &histograms[static_cast<std::size_t>(i)] : nullptr;
+  }
+  std::vector<ColourHistogram> histograms;
+  std::vector<std::int32_t> scores;
+
+ private:
+  bool give_;
+};
+
+// Pictures of a few colours each, and near copies whose distance to their
+// original lies round the 7-point reach (6854): moves of 2100 to 2500 pixels
+// between hue bins, with a little more in saturation and lightness.
+std::vector<ColourHistogram> NearCopies(unsigned seed, int count) {
+  std::mt19937 rng(seed);
+  std::vector<ColourHistogram> out;
+  for (int i = 0; i < count; ++i) {
+    ColourHistogram h;
+    if (i % 17 == 5) {  // no histogram
+      out.push_back(h);
+      continue;
+    }
+    if (i > 0 && rng() % 3 == 0 && out[rng() % out.size()].IsComputed()) {
+      h = out[rng() % out.size()];
+      if (!h.IsComputed()) h = out[static_cast<std::size_t>(i - 1)];
+      if (h.IsComputed()) {
+        for (int group = 0; group < 3; ++group) {
+          const int budget = group == 0 ? 2100 + static_cast<int>(rng() % 400) : static_cast<int>(rng() % 40);
+          for (int moved = 0; moved < budget;) {
+            const int from = group * 16 + static_cast<int>(rng() % 16);
+            const int to = group * 16 + static_cast<int>(rng() % 16);
+            const int n = std::min<int>({h.m_Counts[static_cast<std::size_t>(from)], budget - moved,
+                                         1 + static_cast<int>(rng() % 600)});
+            if (n <= 0 || from == to) { ++moved; continue; }
+            h.m_Counts[static_cast<std::size_t>(from)] = static_cast<std::uint16_t>(h.m_Counts[static_cast<std::size_t>(from)] - n);
+            h.m_Counts[static_cast<std::size_t>(to)] = static_cast<std::uint16_t>(h.m_Counts[static_cast<std::size_t>(to)] + n);
+            moved += n;
+          }
+        }
+        out.push_back(h);
+        continue;
+      }
+    }
+    for (int group = 0; group < 3; ++group) {
+      for (int k = 0; k < 16; ++k) h.m_Counts[static_cast<std::size_t>(group * 16 + k)] = 0;
+      int left = 16384;
+      while (left > 0) {
+        const int n = std::min(left, 1 + static_cast<int>(rng() % 9000));
+        h.m_Counts[static_cast<std::size_t>(group * 16 + static_cast<int>(rng() % 16))] += static_cast<std::uint16_t>(n);
+        left -= n;
+      }
+    }
+    out.push_back(h);
+  }
+  return out;
+}
+
+// The grouping that measures histograms itself compares fewer pairs; it must
+// find exactly the groups that scoring every candidate finds.
+TEST(SimilarGroups, MeasuringHistogramsFindsTheGroupsScoringFinds) {
+  int pairs_near_reach = 0;
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+    SCOPED_TRACE(seed);
+    const std::vector<ColourHistogram> histograms = NearCopies(seed, 400);
+    for (const std::vector<int>& selection : {std::vector<int>{}, std::vector<int>{399, 3, 7, 3, 100, 250, 5}}) {
+      HistogramSource scored(histograms, false);
+      HistogramSource measured(histograms, true);
+      const GroupingResult a = GroupSimilarImages(scored, selection, nullptr);
+      const GroupingResult b = GroupSimilarImages(measured, selection, nullptr);
+      EXPECT_EQ(a.groups, b.groups);
+      EXPECT_EQ(scored.scores, measured.scores);
+    }
+    for (std::size_t i = 0; i < histograms.size(); ++i)
+      for (std::size_t j = i + 1; j < histograms.size(); ++j)
+        if (histograms[i].IsComputed() && histograms[j].IsComputed()) {
+          const int d = HistogramDistance(histograms[i], histograms[j]);
+          pairs_near_reach += d >= 6700 && d <= 7000;
+        }
+  }
+  // The fixture does test the edge of the reach.
+  EXPECT_GT(pairs_near_reach, 20);
 }
 
 }  // namespace

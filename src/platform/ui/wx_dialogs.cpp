@@ -72,6 +72,8 @@ std::uint32_t ColourValue(unsigned char r, unsigned char g, unsigned char b) {
 
 MsgAnswer WxDialogResponder::Message(const MessageRequest& req) {
   wxMessageDialog dlg(Parent(), Wx(req.text), Wx(req.caption), MessageStyle(req.icon, req.buttons));
+  if (req.buttons == MsgButtons::kOkCancel && !req.ok_label.empty() && !req.cancel_label.empty())
+    dlg.SetOKCancelLabels(Wx(req.ok_label), Wx(req.cancel_label));
   return AnswerFromId(dlg.ShowModal(), req.buttons);
 }
 

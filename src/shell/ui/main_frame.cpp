@@ -18,6 +18,7 @@
 #include "res/ids.h"
 #include "res/resources.h"
 #include "settings/view_mode.h"
+#include "view/ui/similarity_tools.h"
 #include "shell/bar_commands.h"
 #include "shell/command_ids.h"
 #include "shell/ui/bar_hosts.h"
@@ -473,8 +474,9 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     return;
   }
   wxBusyCursor wait;
-  // No colour-picker or retouch tool window exists in this build.
-  m_View->Settings().m_colorPickDlg = 0;
+  // The colour picker reopens at the next start when it is open now; no
+  // retouch tool window exists in this build.
+  m_View->Settings().m_colorPickDlg = m_View->Similarity().PickerOpen() ? 1 : 0;
   m_View->Settings().m_TouchDlg = 0;
   if (m_View->Settings().m_LAST_WINDOW_SIZE_AND_POS) {
     StoreWindowPlacement();

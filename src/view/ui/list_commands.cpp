@@ -14,25 +14,10 @@
 #include "view/navigation.h"
 #include "view/ui/mouse_commands.h"
 #include "view/ui/picture_view.h"
+#include "view/ui/status_line_sink.h"
 
 namespace view::ui {
 namespace {
-
-// Status texts of the orders go to the status line.
-class StatusLineSink : public platform::ProgressSink {
- public:
-  explicit StatusLineSink(CPictureView& view) : view_(view) {}
-  void Status(const std::string& text) override { view_.SetStatusText(text); }
-  void Busy(bool on) override {
-    if (on)
-      wxBeginBusyCursor();
-    else
-      wxEndBusyCursor();
-  }
-
- private:
-  CPictureView& view_;
-};
 
 // The window's side of a navigation step: the message box, the repaint.
 void Finish(CPictureView& view, const NavigationResult& result) {

@@ -41,6 +41,7 @@
 #include "view/zoom_rules.h"
 #include "view/ui/list_commands.h"
 #include "view/ui/list_view_pass.h"
+#include "view/ui/similarity_tools.h"
 #include "view/ui/view_commands.h"
 #include "view/ui/view_mouse.h"
 #include "view/ui/view_passes.h"
@@ -94,7 +95,8 @@ CPictureView::CPictureView()
     : m_Timer124(this, kTimerTulex),
       m_Timer126(this, kTimerCache),
       m_ImportRunner(this, [this](const std::string& text) { SetStatusText(text); }),
-      m_ImportCommands(m_State, m_Db, m_ImportHost) {
+      m_ImportCommands(m_State, m_Db, m_ImportHost),
+      m_Similarity(std::make_unique<view::ui::SimilarityTools>(*this)) {
   m_State.m_Selection.reserve(256);
 }
 
@@ -157,7 +159,9 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
 }
 
 shell::CommandViewState CPictureView::CommandState() const {
-  return view::CommandStateOf(m_State, m_Db.GetRecordCount(), IsBusy());
+  shell::CommandViewState state = view::CommandStateOf(m_State, m_Db.GetRecordCount(), IsBusy());
+  state.colour_picker_open = m_Similarity->PickerOpen();
+  return state;
 }
 
 // ---- start-up ------------------------------------------------------------------
@@ -203,6 +207,8 @@ void CPictureView::StartupOpen(const std::vector<std::string>& command_line) {
     Update();
     RunLostFileTool(true);
   }
+  // The colour picker comes back when it was open at the last exit.
+  if (m_State.settings.m_colorPickDlg && !m_TornDown) m_Similarity->OpenPicker();
 }
 
 // ---- imports ---------------------------------------------------------------------
@@ -359,18 +365,21 @@ void CPictureView::ShowToolBars(bool show) {
 
 void CPictureView::SwitchViewMode(int mode) {
   StatusSink sink(*this);
-  AfterModeSwitch(view::SwitchViewMode(m_State, m_Db, m_ModeOrders, mode, IsBusy(), &sink));
+  view::ColourModeOrders orders = m_Similarity->Orders(m_ModeOrders, &sink);
+  AfterModeSwitch(view::SwitchViewMode(m_State, m_Db, orders, mode, IsBusy(), &sink));
 }
 
 void CPictureView::SetViewMode(int mode) {
   StatusSink sink(*this);
-  AfterModeSwitch(view::SetViewMode(m_State, m_Db, m_ModeOrders, mode, &sink));
+  view::ColourModeOrders orders = m_Similarity->Orders(m_ModeOrders, &sink);
+  AfterModeSwitch(view::SetViewMode(m_State, m_Db, orders, mode, &sink));
 }
 
 bool CPictureView::RunModeCommand(int command_id) {
   StatusSink sink(*this);
+  view::ColourModeOrders orders = m_Similarity->Orders(m_ModeOrders, &sink);
   const view::ModeSwitchResult result =
-      view::RunModeCommand(m_State, m_Db, m_ModeOrders, command_id, IsBusy(), &sink);
+      view::RunModeCommand(m_State, m_Db, orders, command_id, IsBusy(), &sink);
   AfterModeSwitch(result);
   if (result.changed) Update();
   return result.changed;
@@ -563,6 +572,7 @@ void CPictureView::TearDown() {
   m_Timer124.Stop();
   m_Timer126.Stop();
   m_Mouse.reset();
+  m_Similarity->ClosePicker();
   if (m_Canvas != nullptr) m_Canvas->StopGl();
   m_Db.Close();
   if (!m_StartFailed) {

@@ -62,6 +62,7 @@ struct BarStates;
 }
 namespace view::ui {
 class ViewMouse;
+class SimilarityTools;
 }
 class wxMenu;
 
@@ -214,6 +215,8 @@ class CPictureView : public wxWindow {
   // the list views (view/list_view_state.h).
   view::ListViewState& ListState() { return m_ListState; }
   const view::ListViewState& ListState() const { return m_ListState; }
+  // The colour picker, mode 7's orders and the similar-image tool.
+  view::ui::SimilarityTools& Similarity() { return *m_Similarity; }
   // The settings as the frame's close saves them.
   bool SaveSettings();
 
@@ -304,4 +307,5 @@ class CPictureView : public wxWindow {
   view::ListViewState m_ListState;
   std::unique_ptr<view::ui::ViewMouse> m_Mouse;
   bool m_AcceptDrops = true;
+  std::unique_ptr<view::ui::SimilarityTools> m_Similarity;
 };

@@ -11,6 +11,7 @@
 #include "view/ui/list_commands.h"
 #include "view/ui/mouse_commands.h"
 #include "view/ui/picture_view.h"
+#include "view/ui/similarity_tools.h"
 
 namespace view::ui {
 namespace {
@@ -143,6 +144,7 @@ const std::vector<ViewCommand>& ViewCommandTable() {
   static const std::vector<ViewCommand> all = [] {
     std::vector<ViewCommand> v = rows;
     for (const ViewCommand& row : MouseCommandRows()) v.push_back(row);
+    for (const ViewCommand& row : SimilarityCommandRows()) v.push_back(row);
     return v;
   }();
   return all;
