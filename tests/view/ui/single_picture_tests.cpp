@@ -92,6 +92,11 @@ class SinglePictureTest : public view_test::PictureViewTest {
     glReadPixels(x, view_->State().m_Camera.m_ClientH - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
     return {p[0], p[1], p[2]};
   }
+  std::vector<std::array<int, 3>> Row(int y) {
+    std::vector<std::array<int, 3>> row;
+    for (int x = 0; x < 640; ++x) row.push_back(PixelAt(x, y));
+    return row;
+  }
   void UseFakeDecoder() { Single().SetDecoderForTest(std::make_unique<ForwardingDecoder>(fake_)); }
   std::string Path(int record) {
     std::string path;
@@ -130,6 +135,33 @@ TEST_F(SinglePictureTest, OpensAPictureShowsItFittedAndReturnsToTheList) {
     Single().Leave();
     EXPECT_EQ(view_->Settings().PictureDrawMode, settings::kModeNewest);
     EXPECT_EQ(view_->State().m_ShrinkTransition, 0);
+  }
+}
+
+// The fly-in needs the item's thumbnail in view; it ends with the load.
+TEST_F(SinglePictureTest, TheThumbnailFliesInFromItsCellWhileTheWorkerLoads) {
+  ASSERT_TRUE(StartView(1));
+  UseFakeDecoder();
+  fake_.Add(Path(0), 64, 48);
+  view_->SetViewMode(settings::kModeNewest);
+  ASSERT_TRUE(view_->Db().AttachPixels(0, new std::uint8_t[128 * 128 * 3](), 6));
+  for (const bool in_view : {false, true}) {
+    SCOPED_TRACE(in_view);
+    view_->SetViewMode(settings::kModeNewest);
+    view_->ListState().layout.cells.clear();
+    if (in_view) {
+      layouts::ListCell cell;
+      cell.record = 0;
+      cell.picture = {view_->State().m_Camera.m_Left, view_->State().m_Camera.m_Top, 0.1, 0.1};
+      view_->ListState().layout.cells.push_back(cell);
+    }
+    fake_.Close();
+    Single().Open(0);
+    EXPECT_EQ(Single().FlyInRunning(), in_view);
+    fake_.Open();
+    ASSERT_TRUE(WaitForLoad());
+    EXPECT_FALSE(Single().FlyInRunning());
+    EXPECT_EQ(view_->Settings().PictureDrawMode, settings::kModeSinglePicture);
   }
 }
 
@@ -228,6 +260,45 @@ TEST_F(SinglePictureTest, StepsThroughThePicturesWithThePrefetch) {
   Single().Step(-1);
   EXPECT_EQ(view_->State().m_CurrentRecord, 2);
   EXPECT_EQ(Single().Slots().Current().m_UsedWidth, 202);
+}
+
+TEST_F(SinglePictureTest, TheLoupeAndSmartMoveCommandsFollowTheirModes) {
+  ASSERT_TRUE(StartView(1));
+  namespace cmd = res::cmd;
+  view_->SetViewMode(settings::kModeFreePlacement);
+  EXPECT_FALSE(router_.Update(cmd::kLoupe).enabled);
+  ASSERT_TRUE(router_.Execute(cmd::kSmartMove));
+  EXPECT_EQ(view_->State().m_MouseMode, 17);
+  EXPECT_TRUE(router_.Update(cmd::kSmartMove).checked);
+  ASSERT_TRUE(router_.Execute(cmd::kSmartMove));
+  EXPECT_EQ(view_->State().m_MouseMode, 0);
+
+  view_->Settings().m_ZoomEffect = 0;
+  Single().Open(0);
+  ASSERT_EQ(view_->Settings().PictureDrawMode, settings::kModeSinglePicture);
+  EXPECT_FALSE(router_.Update(cmd::kSmartMove).enabled);
+  EXPECT_FALSE(Single().MoveLoupe({100, 100}));  // off
+  ASSERT_TRUE(view_->Canvas()->MakeCurrent());
+  view_->Painter()->DrawScene(true);
+  const std::vector<std::array<int, 3>> plain = Row(240);
+  ASSERT_TRUE(router_.Execute(cmd::kLoupe));
+  EXPECT_TRUE(router_.Update(cmd::kLoupe).checked);
+  EXPECT_TRUE(Single().MoveLoupe({320, 240}));
+  EXPECT_FALSE(Single().MoveLoupe({320, 240}));  // not moved
+  // The loupe's circle (a fifth of the 480 pixels high view) about the
+  // cursor changes the row across it; beyond it the picture is as before.
+  ASSERT_TRUE(view_->Canvas()->MakeCurrent());
+  view_->Painter()->DrawScene(true);
+  const std::vector<std::array<int, 3>> loupe = Row(240);
+  int changed_inside = 0;
+  for (int x = 0; x < 640; ++x) {
+    const bool inside = x > 320 - 100 && x < 320 + 100;
+    if (!inside) EXPECT_EQ(loupe[x], plain[x]) << x;
+    if (inside && loupe[x] != plain[x]) ++changed_inside;
+  }
+  EXPECT_GT(changed_inside, 0);
+  ASSERT_TRUE(router_.Execute(cmd::kLoupe));
+  EXPECT_FALSE(router_.Update(cmd::kLoupe).checked);
 }
 
 TEST_F(SinglePictureTest, TheWindowClosesWhileTheWorkerDecodes) {
