@@ -177,6 +177,7 @@ bool CSinglePicture::FinishLoad(view::LoadResult result, bool count_open) {
   }
   m_Slots.TakeCurrent(std::move(result.m_Slot));
   m_ShownRecord = result.m_Index;
+  m_ShownPath = result.m_Path;
   view::EnterSinglePicture(state, db, result.m_Index);
   if (count_open) db.IncrementOpenCount(result.m_Index, wxGetKeyState(WXK_ALT));
   ShowCaption(result.m_Index);
@@ -304,9 +305,8 @@ void CSinglePicture::Draw(DrawContext& context) {
   catalog::DbRecord record;
   if (!context.db.GetRecord(state.m_CurrentRecord, record) || record.m_Kind != catalog::kKindPicture)
     return;
-  if (m_ShownRecord != state.m_CurrentRecord || m_Slots.Current().m_Pixels.empty()) return;
-  CorrectStoredSize(context);
-  context.db.GetRecord(state.m_CurrentRecord, record);
+  if (m_Slots.Current().m_Pixels.empty()) return;
+  if (CorrectStoredSize(context)) context.db.GetRecord(state.m_CurrentRecord, record);
   const view::PictureQuad quad = view::SinglePictureQuad(record, state.settings.m_ScaleDays);
   glDisable(GL_LIGHTING);
   glDisable(GL_DEPTH_TEST);
@@ -322,19 +322,24 @@ void CSinglePicture::Draw(DrawContext& context) {
   glEnable(GL_LIGHTING);
 }
 
-void CSinglePicture::CorrectStoredSize(DrawContext& context) {
+bool CSinglePicture::CorrectStoredSize(DrawContext& context) {
   const PictureSlot& slot = m_Slots.Current();
   catalog::DbRecord record;
   const int index = context.state.m_CurrentRecord;
-  if (!context.db.GetRecord(index, record)) return;
+  std::string path;
+  // Only the record the pixels came from (the catalogue may have been
+  // re-sorted under the picture since).
+  if (!context.db.GetRecord(index, record) || !context.db.GetPath(index, path) || path != m_ShownPath)
+    return false;
   const std::uint16_t w = StoredSide(slot.m_PictureWidth), h = StoredSide(slot.m_PictureHeight);
-  if (record.m_Width == w && record.m_Height == h) return;
+  if (record.m_Width == w && record.m_Height == h) return false;
   record.m_Width = w;
   record.m_Height = h;
   context.db.SetRecord(index, record);
   // The camera fits the corrected proportions.
-  view::EnterSinglePicture(context.state, context.db, index);
+  view::FitSinglePicture(context.state, context.db);
   ApplyProjection(view::MainProjection(context.state.m_Camera));
+  return true;
 }
 
 void CSinglePicture::DrawPictureSlot(DrawContext& context, int number) {

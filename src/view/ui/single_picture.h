@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <wx/timer.h>
 
@@ -83,9 +84,9 @@ class CSinglePicture {
   void Draw(DrawContext& context);
   void DrawPictureSlot(DrawContext& context, int number);
   void DrawLoupe(DrawContext& context, const view::PictureQuad& quad);
-  // The record's pixels differ in size from its stored size: the record
-  // takes the slot's.
-  void CorrectStoredSize(DrawContext& context);
+  // The picture shown differs in size from its record's stored size: the
+  // record takes the slot's, and the camera fits again. True when corrected.
+  bool CorrectStoredSize(DrawContext& context);
   bool BeginFlyIn(int record);
   void DrawFlyInFrame();
   // What a finished load does: the slot taken and the mode entered, or the
@@ -107,6 +108,7 @@ class CSinglePicture {
   int m_FlyInFrames = 0;
   bool m_Waiting = false;  // the wait cursor is on for a background load
   int m_ShownRecord = -1;  // the record whose picture slot 0 holds
+  std::string m_ShownPath;  // and its path
   view::ClientPoint m_LoupePoint;
   view::LoupeLens m_Lens;
 };
