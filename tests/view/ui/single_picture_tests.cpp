@@ -41,14 +41,15 @@ class ForwardingDecoder : public view::PictureDecoder {
 
 // A 320 x 240 JPEG: the left half red, the right half blue.
 std::string RedBlueJpeg() {
-  const std::vector<std::uint8_t> bytes = jpeg_writer::WriteRgbJpeg(320, 240, 95, [](int, unsigned char* row) {
+  auto fill = [](int, unsigned char* row) {
     for (int x = 0; x < 320; ++x) {
       const bool left = x < 160;
       row[x * 3] = left ? 230 : 20;
       row[x * 3 + 1] = 20;
       row[x * 3 + 2] = left ? 20 : 230;
     }
-  });
+  };
+  const std::vector<std::uint8_t> bytes = jpeg_writer::WriteRgbJpeg(320, 240, 95, fill);
   return std::string(bytes.begin(), bytes.end());
 }
 
@@ -163,6 +164,19 @@ TEST_F(SinglePictureTest, TheThumbnailFliesInFromItsCellWhileTheWorkerLoads) {
     EXPECT_FALSE(Single().FlyInRunning());
     EXPECT_EQ(view_->Settings().PictureDrawMode, settings::kModeSinglePicture);
   }
+}
+
+// Enter opens the first selected picture from a list and returns to it.
+TEST_F(SinglePictureTest, EnterOpensTheSelectedPictureAndGoesBack) {
+  ASSERT_TRUE(StartView(2));
+  view_->Settings().m_ZoomEffect = 0;
+  view_->SetViewMode(settings::kModeOldest);
+  view_->State().m_Selection = {1};
+  ASSERT_TRUE(router_.Execute(res::cmd::kToday));
+  EXPECT_EQ(view_->Settings().PictureDrawMode, settings::kModeSinglePicture);
+  EXPECT_EQ(view_->State().m_CurrentRecord, 1);
+  ASSERT_TRUE(router_.Execute(res::cmd::kToday));
+  EXPECT_EQ(view_->Settings().PictureDrawMode, settings::kModeOldest);
 }
 
 TEST_F(SinglePictureTest, AStoredSizeThatIsWrongIsCorrectedAtTheFirstDraw) {
