@@ -155,6 +155,7 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
 
   if (m_Router != nullptr) view::ui::RegisterViewCommands(*this, *m_Router);
   m_Mouse = std::make_unique<view::ui::ViewMouse>(*this, m_Host, m_Router);
+  m_SinglePicture->ConnectHooks(m_Mouse->Scene().Hooks());
   m_State.m_CreationDone = 1;
   Refresh(false);
   return ok;

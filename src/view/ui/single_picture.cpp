@@ -26,6 +26,7 @@
 #include "view/ui/list_commands.h"
 #include "view/ui/picture_view.h"
 #include "view/ui/scene_painter.h"
+#include "view/ui/view_scene_ops.h"
 
 namespace view::ui {
 namespace {
@@ -75,6 +76,30 @@ CSinglePicture::CSinglePicture(CPictureView& view)
       m_Loader(std::make_unique<view::BackgroundLoader>(*m_Decoder)),
       m_Timer(&view, kTimerLoader) {
   view.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { PollLoader(); }, kTimerLoader);
+  if (view.Canvas() != nullptr) view.Canvas()->Bind(wxEVT_MIDDLE_DOWN, &CSinglePicture::OnMiddleDown, this);
+}
+
+void CSinglePicture::ConnectHooks(SceneHooks& hooks) {
+  hooks.loader_done = [this] { return LoaderDone(); };
+  hooks.leave_single_picture = [this] { Leave(); };
+  hooks.move_loupe = [this](view::ClientPoint p) { return MoveLoupe(p); };
+  hooks.open_record = [this, other = std::move(hooks.open_record)](int record, view::OpenHow how) {
+    if (how == view::OpenHow::kPicture)
+      Open(record);
+    else if (other)
+      other(record, how);
+  };
+}
+
+// The middle button toggles the loupe in the single-picture view.
+void CSinglePicture::OnMiddleDown(wxMouseEvent& event) {
+  event.Skip();
+  ViewCanvas* canvas = m_View.Canvas();
+  if (m_View.Settings().PictureDrawMode != settings::kModeSinglePicture || !LoaderDone() ||
+      canvas == nullptr)
+    return;
+  const wxPoint at = canvas->ToDevice(event.GetPosition());
+  ToggleLoupe({at.x, at.y});
 }
 
 CSinglePicture::~CSinglePicture() { TearDown(); }
@@ -262,12 +287,17 @@ bool CSinglePicture::ShowStep(int record, int prefetch) {
 
 bool CSinglePicture::MoveLoupe(view::ClientPoint p) {
   const view::ViewState& state = m_View.State();
-  if (state.settings.bLoupeActive == 0 ||
-      state.settings.PictureDrawMode != settings::kModeSinglePicture || p == m_LoupePoint)
+  catalog::DbRecord record;
+  if (state.settings.bLoupeActive == 0 || state.settings.PictureDrawMode != settings::kModeSinglePicture ||
+      !m_View.Db().GetRecord(state.m_CurrentRecord, record))
     return false;
-  m_LoupePoint = p;
-  m_View.Refresh(false);
-  return true;
+  if (p != m_LoupePoint) {
+    m_LoupePoint = p;
+    m_View.Refresh(false);
+  }
+  const std::optional<view::PicturePoint> at = view::MapCursorToPicture(
+      state.m_Camera, view::SinglePictureQuad(record, state.settings.m_ScaleDays), p);
+  return at && at->u >= 0 && at->u <= 1 && at->v >= 0 && at->v <= 1;
 }
 
 void CSinglePicture::ToggleLoupe(view::ClientPoint p) {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include <wx/event.h>
 #include <wx/timer.h>
 
 #include "imaging/picture_slot.h"
@@ -31,6 +32,7 @@ namespace view::ui {
 
 class CScenePainter;
 struct DrawContext;
+struct SceneHooks;
 
 class CSinglePicture {
  public:
@@ -54,8 +56,8 @@ class CSinglePicture {
   void Leave();
   // No background load runs.
   bool LoaderDone() const;
-  // The loupe follows the cursor (device pixels): true when it is on in
-  // mode 1 and moved, so the view repaints.
+  // The loupe follows the cursor (device pixels), the view repainting when
+  // it moved: true when it is on in mode 1 and the point lies on the picture.
   bool MoveLoupe(view::ClientPoint p);
   // The loupe on or off at a point (the loupe command, the middle button).
   void ToggleLoupe(view::ClientPoint p);
@@ -71,6 +73,10 @@ class CSinglePicture {
   void PollLoader();
   // Plugs the mode-1 scene into the painter's scene pass.
   void PlugInto(CScenePainter& painter);
+  // Serves the mouse machine's hooks: whether the loader is done, opening a
+  // picture, leaving the view, the loupe following the mouse. Other kinds of
+  // record still open through `hooks`' previous opener.
+  void ConnectHooks(SceneHooks& hooks);
   // Joins a running load and stops the timer; the view is going away.
   void TearDown();
 
@@ -81,6 +87,7 @@ class CSinglePicture {
   void SetDecoderForTest(std::unique_ptr<view::PictureDecoder> decoder);
 
  private:
+  void OnMiddleDown(wxMouseEvent& event);
   void Draw(DrawContext& context);
   void DrawPictureSlot(DrawContext& context, int number);
   void DrawLoupe(DrawContext& context, const view::PictureQuad& quad);

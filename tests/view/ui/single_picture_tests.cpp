@@ -166,17 +166,21 @@ TEST_F(SinglePictureTest, TheThumbnailFliesInFromItsCellWhileTheWorkerLoads) {
   }
 }
 
-// Enter opens the first selected picture from a list and returns to it.
-TEST_F(SinglePictureTest, EnterOpensTheSelectedPictureAndGoesBack) {
+// Enter opens the first selected picture from a list; Enter or Escape
+// returns to it.
+TEST_F(SinglePictureTest, EnterOpensTheSelectedPictureAndEnterOrEscapeGoBack) {
   ASSERT_TRUE(StartView(2));
   view_->Settings().m_ZoomEffect = 0;
   view_->SetViewMode(settings::kModeOldest);
-  view_->State().m_Selection = {1};
-  ASSERT_TRUE(router_.Execute(res::cmd::kToday));
-  EXPECT_EQ(view_->Settings().PictureDrawMode, settings::kModeSinglePicture);
-  EXPECT_EQ(view_->State().m_CurrentRecord, 1);
-  ASSERT_TRUE(router_.Execute(res::cmd::kToday));
-  EXPECT_EQ(view_->Settings().PictureDrawMode, settings::kModeOldest);
+  for (const int back : {res::cmd::kToday, res::cmd::kEscape}) {
+    SCOPED_TRACE(back);
+    view_->State().m_Selection = {1};
+    ASSERT_TRUE(router_.Execute(res::cmd::kToday));
+    EXPECT_EQ(view_->Settings().PictureDrawMode, settings::kModeSinglePicture);
+    EXPECT_EQ(view_->State().m_CurrentRecord, 1);
+    ASSERT_TRUE(router_.Execute(back));
+    EXPECT_EQ(view_->Settings().PictureDrawMode, settings::kModeOldest);
+  }
 }
 
 TEST_F(SinglePictureTest, AStoredSizeThatIsWrongIsCorrectedAtTheFirstDraw) {
@@ -297,8 +301,8 @@ TEST_F(SinglePictureTest, TheLoupeAndSmartMoveCommandsFollowTheirModes) {
   const std::vector<std::array<int, 3>> plain = Row(240);
   ASSERT_TRUE(router_.Execute(cmd::kLoupe));
   EXPECT_TRUE(router_.Update(cmd::kLoupe).checked);
+  EXPECT_FALSE(Single().MoveLoupe({320, 479 + 40}));  // below the picture
   EXPECT_TRUE(Single().MoveLoupe({320, 240}));
-  EXPECT_FALSE(Single().MoveLoupe({320, 240}));  // not moved
   // The loupe's circle (a fifth of the 480 pixels high view) about the
   // cursor changes the row across it; beyond it the picture is as before.
   ASSERT_TRUE(view_->Canvas()->MakeCurrent());
