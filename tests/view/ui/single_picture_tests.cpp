@@ -139,30 +139,24 @@ TEST_F(SinglePictureTest, OpensAPictureShowsItFittedAndReturnsToTheList) {
   }
 }
 
-// The fly-in needs the item's thumbnail in view; it ends with the load.
+// The fly-in starts from the cell the list drew; opened from the single
+// picture itself the worker loads without one. Either way it ends with the load.
 TEST_F(SinglePictureTest, TheThumbnailFliesInFromItsCellWhileTheWorkerLoads) {
   ASSERT_TRUE(StartView(1));
   UseFakeDecoder();
   fake_.Add(Path(0), 64, 48);
   view_->SetViewMode(settings::kModeNewest);
-  ASSERT_TRUE(view_->Db().AttachPixels(0, new std::uint8_t[128 * 128 * 3](), 6));
-  for (const bool in_view : {false, true}) {
-    SCOPED_TRACE(in_view);
-    view_->SetViewMode(settings::kModeNewest);
-    view_->ListState().layout.cells.clear();
-    if (in_view) {
-      layouts::ListCell cell;
-      cell.record = 0;
-      cell.picture = {view_->State().m_Camera.m_Left, view_->State().m_Camera.m_Top, 0.1, 0.1};
-      view_->ListState().layout.cells.push_back(cell);
-    }
+  for (const bool from_list : {true, false}) {
+    SCOPED_TRACE(from_list);
     fake_.Close();
     Single().Open(0);
-    EXPECT_EQ(Single().FlyInRunning(), in_view);
+    EXPECT_FALSE(Single().LoaderDone());
+    EXPECT_EQ(Single().FlyInRunning(), from_list);
     fake_.Open();
     ASSERT_TRUE(WaitForLoad());
     EXPECT_FALSE(Single().FlyInRunning());
     EXPECT_EQ(view_->Settings().PictureDrawMode, settings::kModeSinglePicture);
+    EXPECT_EQ(view_->State().m_ReturnMode, settings::kModeNewest);
   }
 }
 
