@@ -4,10 +4,11 @@
 // size shown and fills slot 0; the polling thread collects it every
 // millisecond) until slot 0's pixels are ready for the first full frame,
 // against the bare libjpeg decode from memory at the same scale into fresh
-// memory; and the step
+// memory, both with the heap kept for large blocks as the program keeps it
+// (--plain-heap: the C library's defaults); and the step
 // to a prefetched picture (the fill alone), against a 60 Hz frame. Medians in
 // milliseconds.
-// Run: build/bench/single_picture_bench [repeats]   (a Release build gives real figures)
+// Run: build/bench/single_picture_bench [repeats [--plain-heap]]   (a Release build gives real figures)
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "imaging/codecs/picture_file.h"
 #include "imaging/picture_slot.h"
 #include "photo_jpeg.h"
+#include "platform/heap_tuning.h"
 #include "platform/file_io.h"
 #include "view/background_loader.h"
 #include "view/picture_prefetch.h"
@@ -32,6 +34,9 @@ using benchtiming::MedianMs;
 
 int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+  // As the program sets the heap up (--plain-heap measures without it).
+  const bool plain_heap = argc > 2 && std::string(argv[2]) == "--plain-heap";
+  if (!plain_heap) platform::KeepLargeBlocksForReuse();
   constexpr int kWidth = 6000, kHeight = 4000, kEdge = 2048;
   constexpr view::ShownSize kShown{1920, 1080};
   constexpr double kFrameMs = 1000.0 / 60;
@@ -99,8 +104,9 @@ int main(int argc, char** argv) {
   hit.m_Prefetched = prefetch.Match(path);
   const double step = MedianMs(repeats, [&] { ok &= view::LoadPicture(hit, decoder, {}).m_Loaded; });
 
-  std::printf("24 MP JPEG %dx%d on a %dx%d view, texture %d, decode scale 1/%d; median of %d runs\n", kWidth,
-              kHeight, kShown.width, kShown.height, kEdge, scale, repeats);
+  std::printf("24 MP JPEG %dx%d on a %dx%d view, texture %d, decode scale 1/%d; median of %d runs%s\n", kWidth,
+              kHeight, kShown.width, kShown.height, kEdge, scale, repeats,
+              plain_heap ? " (plain heap)" : "");
   std::printf("%-34s %8.2f ms\n", "bare decode at the size shown", bare);
   std::printf("%-34s %8.2f ms\n", "  the same into a reused buffer", warm);
   std::printf("%-34s %8.2f ms  %5.2f x bare (target 1.2)\n", "open: pixels ready (worker)", open,

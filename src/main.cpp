@@ -5,12 +5,14 @@
 
 #include <wx/app.h>
 
+#include "platform/heap_tuning.h"
 #include "shell/ui/app.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CPictureApp);
 
 int main(int argc, char** argv) {
   setenv("GDK_BACKEND", "x11", 1);
+  platform::KeepLargeBlocksForReuse();
   CPictureApp::SetArguments(argc, argv);
   return CPictureApp::ExitCode(wxEntry(argc, argv));
 }

@@ -1,6 +1,7 @@
 // The update rules' view of the state (see command_state.h).
 #include "view/command_state.h"
 
+#include "view/mouse_machine.h"
 #include "view/view_state.h"
 
 namespace view {
@@ -15,6 +16,7 @@ shell::CommandViewState CommandStateOf(const ViewState& state, int record_count,
   s.record_count = record_count;
   s.detail_report = state.settings.m_DETAIL_REPORT != 0;
   s.loupe_active = state.settings.bLoupeActive != 0;
+  s.smart_move = state.m_MouseMode == kMouseSmartMove;
   s.pane_mode = state.settings.m_PaneMode;
   return s;
 }

@@ -21,7 +21,11 @@ namespace {
 
 // The window's side of a navigation step: the message box, the repaint.
 void Finish(CPictureView& view, const NavigationResult& result) {
+  // The slideshow has no window of its own yet: ending it is clearing its flag.
+  if (result.end_slideshow) view.State().m_SlideshowRunning = 0;
   if (result.error_message != 0) platform::ShowMessage(res::Msg(result.error_message));
+  if (result.show_picture >= 0 && view.SinglePicture() != nullptr)
+    view.SinglePicture()->ShowStep(result.show_picture, result.prefetch);
   if (result.changed) view.Refresh(false);
 }
 
@@ -97,7 +101,8 @@ void Enter(CPictureView& view) {
   ListOrders orders(view.State(), view.ListState(), &sink);
   NavigationContext context{view.State(), view.ListState(), view.Db(), orders};
   const EnterResult result = OnEnter(context, wxGetKeyState(WXK_SHIFT), std::time(nullptr));
-  if (result.action == EnterAction::kReturnToList) view.SetViewMode(view.State().m_ReturnMode);
+  if (result.action == EnterAction::kReturnToList && view.SinglePicture() != nullptr)
+    view.SinglePicture()->Leave();
   OpenEnteredRecord(view, result);
   if (result.changed) view.Refresh(false);
 }

@@ -32,7 +32,7 @@
 #include "view/catalogue_start.h"
 #include "view/command_state.h"
 #include "view/resort.h"
-#include "view/fit_camera.h"
+#include "view/single_picture.h"
 #include "view/status_text.h"
 #include "view/thumbnail_cache.h"
 #include "view/thumbnail_decoding.h"
@@ -116,6 +116,8 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
   m_Painter = std::make_unique<view::ui::CScenePainter>(*m_Canvas, m_State, m_Db);
   view::ui::PlugViewPasses(*m_Painter, m_KeywordPalette,
                            view::ui::ListPassOptions(m_ListState, m_ModeOrders, m_KeywordPalette));
+  m_SinglePicture = std::make_unique<view::ui::CSinglePicture>(*this);
+  m_SinglePicture->PlugInto(*m_Painter);
   m_Created = true;
   wxBusyCursor wait;
   m_State.m_EnglishUI = res::Res().IsEnglish() ? 1 : 0;
@@ -153,6 +155,7 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
 
   if (m_Router != nullptr) view::ui::RegisterViewCommands(*this, *m_Router);
   m_Mouse = std::make_unique<view::ui::ViewMouse>(*this, m_Host, m_Router);
+  m_SinglePicture->ConnectHooks(m_Mouse->Scene().Hooks());
   m_State.m_CreationDone = 1;
   Refresh(false);
   return ok;
@@ -482,7 +485,8 @@ void CPictureView::UpdateCountStatus() {
 
 void CPictureView::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(m_Canvas);
-  if (m_TornDown) return;
+  // While a picture loads in the background its fly-in draws the frames.
+  if (m_TornDown || (m_SinglePicture != nullptr && !m_SinglePicture->LoaderDone())) return;
   m_Painter->PaintScene(IsBusy());
 }
 
@@ -507,18 +511,8 @@ void CPictureView::OnSize(wxSizeEvent& event) {
   if (m_Canvas != nullptr) m_Canvas->SetSize(GetClientSize());
   if (m_TornDown) return;
   ApplyClientSize();
-  if (m_State.settings.PictureDrawMode == settings::kModeSinglePicture) {
-    catalog::DbRecord record;
-    if (m_Db.GetRecord(m_State.m_CurrentRecord, record)) {
-      const view::FitResult fit =
-          view::GetFitCamera(m_State.m_Camera, record, m_State.settings.m_ScaleDays,
-                             m_State.settings.PictureDrawMode, m_State.m_SingleZoomBase);
-      m_State.m_Camera.m_CenterX = fit.center_x;
-      m_State.m_Camera.m_CenterY = fit.center_y;
-      m_State.m_Camera.m_Zoom = fit.zoom;
-      m_State.m_Camera.Recalc();
-    }
-  }
+  if (m_State.settings.PictureDrawMode == settings::kModeSinglePicture)
+    view::FitSinglePicture(m_State, m_Db);
   if (m_Canvas != nullptr) m_Canvas->Refresh(false);
 }
 
@@ -573,6 +567,7 @@ void CPictureView::TearDown() {
   m_Timer126.Stop();
   m_Mouse.reset();
   m_Similarity->ClosePicker();
+  if (m_SinglePicture != nullptr) m_SinglePicture->TearDown();
   if (m_Canvas != nullptr) m_Canvas->StopGl();
   m_Db.Close();
   if (!m_StartFailed) {

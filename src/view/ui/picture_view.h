@@ -55,6 +55,7 @@
 #include "view/ui/title_bar.h"
 #include "view/view_state.h"
 #include "view/ui/scene_painter.h"
+#include "view/ui/single_picture.h"
 #include "view/ui/view_canvas.h"
 
 namespace shell {
@@ -124,6 +125,8 @@ class CPictureView : public wxWindow {
   view::ui::CScenePainter* Painter() { return m_Painter.get(); }
   // The mouse, keys and picking of the canvas; null before Create.
   view::ui::ViewMouse* Mouse() { return m_Mouse.get(); }
+  // The single-picture view (mode 1); null before Create.
+  view::ui::CSinglePicture* SinglePicture() { return m_SinglePicture.get(); }
 
   view::ViewState& State() { return m_State; }
   const view::ViewState& State() const { return m_State; }
@@ -293,6 +296,7 @@ class CPictureView : public wxWindow {
   int m_CacheTick = 0;
   view::ui::ViewCanvas* m_Canvas = nullptr;  // a child window
   std::unique_ptr<view::ui::CScenePainter> m_Painter;
+  std::unique_ptr<view::ui::CSinglePicture> m_SinglePicture;
   // A hand-off check held back by a modal dialog or a message pump (the
   // import commands keep the one held back by a long operation).
   bool m_HandoffCheckPending = false;

@@ -12,6 +12,7 @@
 #include "view/ui/mouse_commands.h"
 #include "view/ui/picture_view.h"
 #include "view/ui/similarity_tools.h"
+#include "view/ui/single_picture_commands.h"
 
 namespace view::ui {
 namespace {
@@ -145,6 +146,7 @@ const std::vector<ViewCommand>& ViewCommandTable() {
     std::vector<ViewCommand> v = rows;
     for (const ViewCommand& row : MouseCommandRows()) v.push_back(row);
     for (const ViewCommand& row : SimilarityCommandRows()) v.push_back(row);
+    for (const ViewCommand& row : SinglePictureCommandRows()) v.push_back(row);
     return v;
   }();
   return all;
