@@ -112,13 +112,6 @@ std::optional<FlyIn> BeginFlyIn(int mode, int index, const catalog::DbRecord& re
   return f;
 }
 
-void LoupeLens::Wheel(int notches, bool ctrl) {
-  if (ctrl)
-    scale = std::clamp(scale - 0.05 * notches, 0.1, 4.0);
-  else
-    zoom = std::clamp(zoom + 0.003 * notches, 0.0001, 0.2);
-}
-
 double LoupeRadius(const CViewCamera& camera, const LoupeLens& lens) {
   return std::min(kLoupeShare * (camera.m_Right - camera.m_Left),
                   kLoupeShare * (camera.m_Top - camera.m_Bottom)) *

@@ -68,13 +68,11 @@ std::optional<FlyIn> BeginFlyIn(int mode, int index, const catalog::DbRecord& re
                                 const CViewCamera& camera,
                                 double scale_days, const layouts::ListLayout* layout, int texture_size);
 
-// The loupe's lens, changed by the wheel while the loupe is on.
+// The loupe's lens: the settings' LoupeScale and LoupeZoom, which the wheel
+// changes while the loupe is on (view/mouse_machine.h).
 struct LoupeLens {
   double scale = 1.0;   // of the radius, 0.1 to 4
   double zoom = 0.05;   // of the magnification, 0.0001 to 0.2
-  // One wheel step of `notches` (positive away from the user): with Ctrl
-  // the radius shrinks by 0.05 a notch, without it the zoom grows by 0.003.
-  void Wheel(int notches, bool ctrl);
 };
 
 // The loupe's radius in world units: a fifth of the visible rectangle's

@@ -174,30 +174,6 @@ TEST(FlyIn, NoneWithoutAStartOrPixelsToShow) {
   EXPECT_DOUBLE_EQ(square->start_h, square->start_w);
 }
 
-TEST(LoupeLens, TheWheelStopsAtTheLimits) {
-  struct Case {
-    std::string name;
-    int notches;
-    bool ctrl;
-    double scale, zoom;
-  };
-  const std::vector<Case> cases = {
-      {"radius down", 2, true, 0.9, 0.05},
-      {"radius up to 4", -200, true, 4.0, 0.05},
-      {"radius down to 0.1", 200, true, 0.1, 0.05},
-      {"zoom up", 1, false, 1.0, 0.053},
-      {"zoom up to 0.2", 200, false, 1.0, 0.2},
-      {"zoom down to 0.0001", -200, false, 1.0, 0.0001},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    LoupeLens lens;
-    lens.Wheel(c.notches, c.ctrl);
-    EXPECT_NEAR(lens.scale, c.scale, 1e-12);
-    EXPECT_NEAR(lens.zoom, c.zoom, 1e-12);
-  }
-}
-
 TEST(Loupe, RadiusFollowsTheSmallerSideOfTheView) {
   LoupeLens lens;
   lens.scale = 2.0;

@@ -308,11 +308,6 @@ void CSinglePicture::ToggleLoupe(view::ClientPoint p) {
   m_View.Refresh(false);
 }
 
-void CSinglePicture::WheelLoupe(int notches, bool ctrl) {
-  m_Lens.Wheel(notches, ctrl);
-  m_View.Refresh(false);
-}
-
 // ---- drawing -----------------------------------------------------------------------
 
 void CSinglePicture::PlugInto(CScenePainter& painter) {
@@ -390,7 +385,9 @@ void CSinglePicture::DrawLoupe(DrawContext& context, const view::PictureQuad& qu
   context.gl.textures.Bind(kTexPicture1);
   const bool smooth = wxGetKeyState(WXK_SHIFT);
   if (!smooth) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  const double r = view::LoupeRadius(camera, m_Lens);
+  const ViewSettings& s = context.state.settings;
+  const view::LoupeLens lens{s.LoupeScale, s.LoupeZoom};
+  const double r = view::LoupeRadius(camera, lens);
   glPushMatrix();
   Transform(at->world_x, at->world_y, quad.rotation, r, r);
   glEnable(GL_TEXTURE_2D);
@@ -398,7 +395,7 @@ void CSinglePicture::DrawLoupe(DrawContext& context, const view::PictureQuad& qu
   glBegin(GL_POLYGON);
   for (int i = 0; i < kLoupeCorners; ++i) {
     const double degrees = i * 8.0;
-    const view::LoupeTexCoord tc = view::LoupeEdgeTexCoord(degrees, *at, m_Lens, camera.m_Zoom,
+    const view::LoupeTexCoord tc = view::LoupeEdgeTexCoord(degrees, *at, lens, camera.m_Zoom,
                                                            slot.m_SExtent, slot.m_TExtent,
                                                            slot.m_DistortionRatio);
     glTexCoord2d(tc.s, tc.t);

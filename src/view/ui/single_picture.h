@@ -61,8 +61,6 @@ class CSinglePicture {
   bool MoveLoupe(view::ClientPoint p);
   // The loupe on or off at a point (the loupe command, the middle button).
   void ToggleLoupe(view::ClientPoint p);
-  // The wheel while the loupe is on: its radius with Ctrl, else its zoom.
-  void WheelLoupe(int notches, bool ctrl);
   // The next (1) or previous (-1) picture, as the navigation steps.
   void Step(int direction);
   // A navigation step's picture shown plainly, then `prefetch` (-1: none)
@@ -81,7 +79,6 @@ class CSinglePicture {
   void TearDown();
 
   const PictureSlots& Slots() const { return m_Slots; }
-  const view::LoupeLens& Lens() const { return m_Lens; }
   bool FlyInRunning() const { return m_FlyIn.has_value(); }
   // Tests: the decoder the loads use (only while no load runs).
   void SetDecoderForTest(std::unique_ptr<view::PictureDecoder> decoder);
@@ -117,7 +114,6 @@ class CSinglePicture {
   int m_ShownRecord = -1;  // the record whose picture slot 0 holds
   std::string m_ShownPath;  // and its path
   view::ClientPoint m_LoupePoint;
-  view::LoupeLens m_Lens;
 };
 
 }  // namespace view::ui
