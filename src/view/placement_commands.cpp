@@ -41,4 +41,29 @@ PlacementButton PlacementButtonOperation(int button) {
   return kButtons[button];
 }
 
+
+int PlacementMouseModeOf(int command_id) {
+  namespace cmd = res::cmd;
+  switch (command_id) {
+    case cmd::kScale:
+    case cmd::kBarScale: return 5;
+    case cmd::kRotate:
+    case cmd::kBarRotate: return 6;
+    case cmd::kAdjustZOrder:
+    case cmd::kBarAdjustZOrder: return 7;
+    default: return 0;
+  }
+}
+
+shell::CommandUi PlacementCommandUi(int command_id, int view_mode, int selection_count,
+                                    int mouse_mode) {
+  namespace cmd = res::cmd;
+  const bool bar_mode_button = command_id == cmd::kBarScale || command_id == cmd::kBarRotate ||
+                               command_id == cmd::kBarAdjustZOrder;
+  shell::CommandUi ui;
+  ui.enabled = view_mode == settings::kModeFreePlacement && selection_count > 0;
+  ui.checked = bar_mode_button && mouse_mode == PlacementMouseModeOf(command_id);
+  return ui;
+}
+
 }  // namespace view
