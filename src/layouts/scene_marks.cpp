@@ -57,6 +57,17 @@ std::string DepthText(double z) {
 
 }  // namespace
 
+ThumbnailShape NotePickShape(const NoteShape& note) {
+  ThumbnailShape s;
+  s.index = note.index;
+  s.x = note.x + note.width / 2;
+  s.y = note.y + note.height / 2;
+  s.z = note.z;
+  s.scale_x = note.width;
+  s.scale_y = note.height;
+  return s;
+}
+
 SceneMarks LayoutSceneMarks(const std::vector<int>& visible, const ThumbnailReader& read,
                             const SelectionQuery& selected, const NoteTextReader& note_text,
                             const SceneMarksView& view) {

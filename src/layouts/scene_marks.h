@@ -59,6 +59,10 @@ struct SceneMarks {
 // `note_text` gives a note's text (the empty text when it is not decoded).
 using NoteTextReader = std::function<std::string(int index, const catalog::DbRecord& r)>;
 
+// A note's square as a plain unturned shape, so that the thumbnails' pick
+// pass names it with the rest.
+ThumbnailShape NotePickShape(const NoteShape& note);
+
 SceneMarks LayoutSceneMarks(const std::vector<int>& visible, const ThumbnailReader& read,
                             const SelectionQuery& selected, const NoteTextReader& note_text,
                             const SceneMarksView& view);

@@ -99,6 +99,14 @@ TEST(SceneMarks, NotesAreSizedInPixelsAndFramedBySelection) {
   EXPECT_EQ(n.frame, (Rgba{0, 0, 0, 1}));
   EXPECT_EQ(n.frame_width, 1);
   EXPECT_EQ(n.clip_pixels, 250);  // from the note to the right edge
+  // Picked as a plain square over the same place.
+  const ThumbnailShape pick = NotePickShape(n);
+  EXPECT_EQ(pick.index, plain);
+  EXPECT_NEAR(pick.x, 100.25 + 0.12, 1e-9);
+  EXPECT_NEAR(pick.y, 0.5 + 0.04, 1e-7);
+  EXPECT_NEAR(pick.scale_x, 0.24, 1e-9);
+  EXPECT_NEAR(pick.scale_y, 0.08, 1e-9);
+  EXPECT_EQ(pick.rotation, 0);
   EXPECT_EQ(m.notes[1].frame, kMagenta);
   EXPECT_EQ(m.notes[1].frame_width, 2);
   EXPECT_EQ(m.notes[1].clip_pixels, 0);  // beyond the edge

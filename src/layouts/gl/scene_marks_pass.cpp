@@ -84,15 +84,4 @@ void DrawDepthLabels(const SceneMarks& marks) {
   glPopAttrib();
 }
 
-void DrawNotePickQuads(const SceneMarks& marks) {
-  glPushAttrib(GL_ENABLE_BIT);
-  glDisable(GL_CULL_FACE);
-  for (const NoteShape& n : marks.notes) {
-    glPushName(static_cast<GLuint>(n.index));
-    NoteSquare(n, GL_QUADS);
-    glPopName();
-  }
-  glPopAttrib();
-}
-
 }  // namespace layouts

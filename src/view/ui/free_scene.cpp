@@ -123,6 +123,15 @@ void PlugScenePasses(CScenePainter& painter, SceneParts& parts) {
     layouts::DrawNotes(marks, context.gl.font);
     layouts::DrawDepthLabels(marks);
   };
+  // Notes are picked with the thumbnails, over them where they are drawn over them.
+  passes.main_area_shapes = [shapes_of = passes.main_area_shapes](DrawContext& context) {
+    std::vector<layouts::ThumbnailShape> shapes;
+    if (shapes_of) shapes = shapes_of(context);
+    if (InFreePlacement(context.state))
+      for (const layouts::NoteShape& note : FreePlacementMarks(context).notes)
+        shapes.push_back(layouts::NotePickShape(note));
+    return shapes;
+  };
   passes.overlays = [overlays = passes.overlays, &parts](DrawContext& context) {
     if (overlays) overlays(context);
     if (InFreePlacement(context.state)) DrawCalendarOverlay(context, parts);

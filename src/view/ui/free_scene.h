@@ -14,8 +14,8 @@ class CPictureView;
 
 namespace view::ui {
 
-// Wraps the painter's scene and overlay passes (keeping what they draw) and
-// plugs in the tree pane.
+// Wraps the painter's scene, overlay and pick-shape passes (keeping what
+// they give) and plugs in the tree pane.
 void PlugScenePasses(CScenePainter& painter, SceneParts& parts);
 
 // The stems, points, notes and depth labels of the visible items.

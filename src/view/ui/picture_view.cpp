@@ -42,6 +42,7 @@
 #include "view/ui/list_commands.h"
 #include "view/ui/free_scene.h"
 #include "view/ui/list_view_pass.h"
+#include "view/ui/scene_hooks.h"
 #include "view/ui/similarity_tools.h"
 #include "view/ui/view_commands.h"
 #include "view/ui/view_mouse.h"
@@ -158,6 +159,7 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
   if (m_Router != nullptr) view::ui::RegisterViewCommands(*this, *m_Router);
   m_Mouse = std::make_unique<view::ui::ViewMouse>(*this, m_Host, m_Router);
   m_SinglePicture->ConnectHooks(m_Mouse->Scene().Hooks());
+  view::ui::HookSceneParts(*m_Mouse, *this);
   m_State.m_CreationDone = 1;
   Refresh(false);
   return ok;

@@ -81,6 +81,31 @@ TEST_F(FreeScene, TheCalendarIsDrawnAndItsToggleAndCellsAct) {
   EXPECT_FALSE(view::ui::PickCalendarAt(*view_, {12 + 50, 13 + 11}));
 }
 
+TEST_F(FreeScene, ClicksOnTheCanvasReachTheCalendarAndTheNotes) {
+  ASSERT_TRUE(StartView());
+  OnePicture();
+  catalog::DbRecord note = view_->Db().Records()[0];
+  note.m_Kind = catalog::kKindNote;
+  note.m_Width = 100;
+  note.m_Height = 40;
+  note.m_Scale = 1.0f;
+  note.m_OffsetY = 0.2f;
+  note.m_Time += 3600;
+  std::vector<catalog::DbRecord> records = view_->Db().Records();
+  records.push_back(note);
+  catalog::PictureDbTestAccess::SetRecords(view_->Db(), records);
+  view_->Db().ResetThumbnailSlots();
+  view_->Painter()->DrawScene(true);
+
+  ClickCanvas(12 + 50, 13 + 11);
+  EXPECT_EQ(view_->Settings().bCalendar, 0);
+  const view::CViewCamera& camera = view_->State().m_Camera;
+  // Inside the note's square, 50 by 20 pixels from its bottom-left corner.
+  ClickCanvas(camera.WorldToScreenX(note.TimeKey()) + 50,
+              camera.WorldToScreenY(note.m_OffsetY) - 20);
+  EXPECT_EQ(view_->State().m_Selection, (std::vector<int>{1}));
+}
+
 TEST_F(FreeScene, ASelectedRecordShowsItsRedPointOnTheAxis) {
   ASSERT_TRUE(StartView());
   OnePicture();

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <wx/app.h>
+#include <wx/event.h>
 
 #include "view/ui/view_fixture.h"
 
@@ -25,6 +26,17 @@ class GlViewTest : public PictureViewTest {
     frame_->Show();
     for (int i = 0; i < 20; ++i) wxTheApp->Yield(true);
     return view_->StartGl() && view_->Canvas()->MakeCurrent();
+  }
+  // A left click on the canvas as the toolkit sends it (no scale under Xvfb).
+  void ClickCanvas(int x, int y) {
+    for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+      wxMouseEvent e(type);
+      e.SetEventObject(view_->Canvas());
+      e.m_x = x;
+      e.m_y = y;
+      e.m_leftDown = type == wxEVT_LEFT_DOWN;
+      view_->Canvas()->GetEventHandler()->ProcessEvent(e);
+    }
   }
 };
 

@@ -92,6 +92,13 @@ TEST_F(TreePane, PicksClicksAndAFolderGoneWhileShown) {
   EXPECT_EQ(view_->State().m_Camera.m_MarginLeft, 0);
 }
 
+TEST_F(TreePane, AClickOnTheCanvasReachesTheTree) {
+  ASSERT_TRUE(StartView([this] { OneRoot(); }));
+  view_->Painter()->DrawScene(true);
+  ClickCanvas(3, 6);  // the root's marker
+  EXPECT_EQ(view_->Scene().tree.Count(), 3);
+}
+
 TEST_F(TreePane, TheRightButtonOpensTheMenuOfTheNode) {
   ASSERT_TRUE(StartView([this] { OneRoot(); }));
   view::ui::TreeNodeButtonDown(*view_, 0, MouseButton::kLeft);
