@@ -5,6 +5,7 @@
 
 #include "res/ids.h"
 #include "settings/view_mode.h"
+#include "view/mouse_machine.h"
 
 namespace view {
 
@@ -46,11 +47,11 @@ int PlacementMouseModeOf(int command_id) {
   namespace cmd = res::cmd;
   switch (command_id) {
     case cmd::kScale:
-    case cmd::kBarScale: return 5;
+    case cmd::kBarScale: return kMouseScale;
     case cmd::kRotate:
-    case cmd::kBarRotate: return 6;
+    case cmd::kBarRotate: return kMouseRotate;
     case cmd::kAdjustZOrder:
-    case cmd::kBarAdjustZOrder: return 7;
+    case cmd::kBarAdjustZOrder: return kMouseDepth;
     default: return 0;
   }
 }

@@ -15,6 +15,7 @@
 #include "layouts/time_ruler.h"
 #include "settings/view_mode.h"
 #include "view/camera_projection.h"
+#include "view/mouse_machine.h"
 #include "view/ui/gl_projection.h"
 #include "view/ui/picture_view.h"
 #include "view/ui/tree_pane.h"
@@ -100,7 +101,7 @@ layouts::SceneMarks FreePlacementMarks(DrawContext& context) {
   v.pixel = s.m_Camera.PixelsToWorld(1);
   v.right = s.m_Camera.m_Right;
   v.keyword_pane = (s.settings.m_PaneMode & view::kPaneKeyword) != 0;
-  v.depth_labels = s.m_MouseMode == 7;
+  v.depth_labels = s.m_MouseMode == view::kMouseDepth;
   catalog::CPictureDb& db = context.db;
   return layouts::LayoutSceneMarks(
       s.m_VisibleItems, [&db](int i, catalog::DbRecord& out) { return db.GetRecord(i, out); },
