@@ -6,6 +6,8 @@
 // 1,000,000 records. CPU time is the process's (Mesa's rendering threads
 // included), each frame ending in glFinish. 500 thumbnails take two pages of
 // an atlas of 2048 (256 cells a page); a still view uploads nothing.
+// Then free placement zooming and panning with its ruler, stems and calendar
+// (free_scene_frames.h).
 // Run: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/view_bench [frames]
 #include <stdlib.h>
 #include <time.h>
@@ -15,7 +17,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench_records.h"
 #include "catalog/picture_db.h"
+#include "free_scene_frames.h"
 #include "catalog/picture_db_test_access.h"
 #include "imaging/gl/gl_projection.h"
 #include "imaging/gl/glx_test_context.h"
@@ -71,12 +75,7 @@ void FillCatalogue(catalog::CPictureDb& db, int total, int shown, const view::CV
   const int before = (total - shown) / 2;
   for (int i = 0; i < total; ++i) {
     catalog::DbRecord& r = records[static_cast<std::size_t>(i)];
-    r.m_Kind = catalog::kKindPicture;
-    r.m_Width = 400;
-    r.m_Height = 300;
-    r.m_Scale = 1.0f;
-    r.m_FileExists = 1;
-    r.m_Path = "/pics/" + std::to_string(i) + ".jpg";
+    r = benchrecords::Picture(i);
     if (i < before) {
       r.m_Time = 86400 * 10 + i % 86400;
       r.m_OffsetX = static_cast<float>(80.0 * i / before);
@@ -218,6 +217,7 @@ int main(int argc, char** argv) {
                 scene.visible.size(), bare.cpu_ms, pass.cpu_ms, bare.wall_ms, pass.wall_ms,
                 pass.cpu_ms / bare.cpu_ms);
   }
+  free_scene_bench::Run(frames, kWidth, kHeight);
   textures.Delete();
   return 0;
 }

@@ -156,6 +156,23 @@ CalendarLayout LayoutCalendar(const CalendarView& v, CalendarCounts& counts,
   return out;
 }
 
+namespace {
+
+bool Inside(const WorldRect& r, double x, double y) {
+  return x >= std::min(r.x0, r.x1) && x <= std::max(r.x0, r.x1) && y >= std::min(r.y0, r.y1) &&
+         y <= std::max(r.y0, r.y1);
+}
+
+}  // namespace
+
+int PickCalendarCell(const CalendarLayout& layout, double x, double y) {
+  if (Inside(layout.toggle, x, y)) return kCalendarToggle;
+  if (!layout.panel) return -1;
+  for (const CalendarCell& c : layout.cells)
+    if (Inside(c.rect, x, y)) return c.name;
+  return -1;
+}
+
 std::optional<double> CalendarJump(int name, std::int64_t left_s, std::int64_t right_s) {
   std::tm tm{};
   if (name < kCalendarFirstYear || !platform::ToLocalTime(left_s / 2 + right_s / 2, tm))

@@ -71,6 +71,10 @@ struct CalendarLayout {
 CalendarLayout LayoutCalendar(const CalendarView& view, CalendarCounts& counts,
                               ITimeRangeCounter& counter);
 
+// The pick name under a world point: the toggle, a cell, or -1 for nothing
+// (the panel's background between the cells included).
+int PickCalendarCell(const CalendarLayout& layout, double x, double y);
+
 // Where a click on the cell `name` takes the view: the centre x in days of
 // the chosen date at local noon, from the date in the middle of the visible
 // range (left_s..right_s). None for the toggle, a name of no cell, or a date

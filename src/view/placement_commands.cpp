@@ -5,6 +5,7 @@
 
 #include "res/ids.h"
 #include "settings/view_mode.h"
+#include "view/mouse_machine.h"
 
 namespace view {
 
@@ -39,6 +40,31 @@ PlacementButton PlacementButtonOperation(int button) {
       PlacementButton::kGather,         PlacementButton::kScatter};
   if (button < 0 || button >= static_cast<int>(std::size(kButtons))) return PlacementButton::kNone;
   return kButtons[button];
+}
+
+
+int PlacementMouseModeOf(int command_id) {
+  namespace cmd = res::cmd;
+  switch (command_id) {
+    case cmd::kScale:
+    case cmd::kBarScale: return kMouseScale;
+    case cmd::kRotate:
+    case cmd::kBarRotate: return kMouseRotate;
+    case cmd::kAdjustZOrder:
+    case cmd::kBarAdjustZOrder: return kMouseDepth;
+    default: return 0;
+  }
+}
+
+shell::CommandUi PlacementCommandUi(int command_id, int view_mode, int selection_count,
+                                    int mouse_mode) {
+  namespace cmd = res::cmd;
+  const bool bar_mode_button = command_id == cmd::kBarScale || command_id == cmd::kBarRotate ||
+                               command_id == cmd::kBarAdjustZOrder;
+  shell::CommandUi ui;
+  ui.enabled = view_mode == settings::kModeFreePlacement && selection_count > 0;
+  ui.checked = bar_mode_button && mouse_mode == PlacementMouseModeOf(command_id);
+  return ui;
 }
 
 }  // namespace view

@@ -224,5 +224,32 @@ TEST_F(Calendar, JumpsOfTheCells) {
   EXPECT_FALSE(CalendarJump(2, -10 * 86400, -9 * 86400));
 }
 
+TEST_F(Calendar, PickFindsTheToggleAndTheCellsNotTheBackground) {
+  CountingCounter counter;
+  CalendarCounts counts;
+  CalendarView v = ViewOf(2023, 7, 15);
+  const CalendarLayout c = LayoutCalendar(v, counts, counter);
+  auto middle = [](const WorldRect& r) {
+    return std::pair{(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2};
+  };
+  const auto [tx, ty] = middle(c.toggle);
+  EXPECT_EQ(PickCalendarCell(c, tx, ty), kCalendarToggle);
+  const CalendarCell* day = Find(c, CalendarCellKind::kDay, 20);
+  const auto [dx, dy] = middle(day->rect);
+  EXPECT_EQ(PickCalendarCell(c, dx, dy), day->name);
+  const CalendarCell* month = Find(c, CalendarCellKind::kMonth, 12);
+  const auto [mx, my] = middle(month->rect);
+  EXPECT_EQ(PickCalendarCell(c, mx, my), kCalendarFirstMonth + 11);
+  // Between two year cells lies only the panel.
+  const CalendarCell* y0 = Find(c, CalendarCellKind::kYear, 2022);
+  const CalendarCell* y1 = Find(c, CalendarCellKind::kYear, 2023);
+  EXPECT_EQ(PickCalendarCell(c, (y0->rect.x1 + y1->rect.x0) / 2, middle(y0->rect).second), -1);
+  // A closed panel answers only on its toggle.
+  v.shown = false;
+  const CalendarLayout closed = LayoutCalendar(v, counts, counter);
+  EXPECT_EQ(PickCalendarCell(closed, dx, dy), -1);
+  EXPECT_EQ(PickCalendarCell(closed, tx, ty), kCalendarToggle);
+}
+
 }  // namespace
 }  // namespace layouts

@@ -39,5 +39,33 @@ TEST(PlacementBar, ButtonsAndOthers) {
   EXPECT_EQ(PlacementButtonOperation(-1), PlacementButton::kNone);
 }
 
+
+TEST(PlacementCommandState, EnabledInFreePlacementWithSelectionModeButtonsChecked) {
+  namespace cmd = res::cmd;
+  struct Case {
+    const char* name;
+    int id, mode, selected, mouse_mode;
+    bool enabled, checked;
+  };
+  const Case cases[] = {
+      {"arrange with a selection", cmd::kArrange, settings::kModeFreePlacement, 2, 0, true, false},
+      {"nothing selected", cmd::kArrange, settings::kModeFreePlacement, 0, 0, false, false},
+      {"a list view", cmd::kLock, settings::kModeDirectory, 2, 0, false, false},
+      {"the single picture", cmd::kBarGather, settings::kModeSinglePicture, 1, 0, false, false},
+      {"bar rotate in rotate mode", cmd::kBarRotate, settings::kModeFreePlacement, 1, 6, true, true},
+      {"bar scale in rotate mode", cmd::kBarScale, settings::kModeFreePlacement, 1, 6, true, false},
+      {"bar depth in depth mode", cmd::kBarAdjustZOrder, settings::kModeFreePlacement, 1, 7, true,
+       true},
+      // The menu items of the modes carry no check mark.
+      {"menu rotate in rotate mode", cmd::kRotate, settings::kModeFreePlacement, 1, 6, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const shell::CommandUi ui = PlacementCommandUi(c.id, c.mode, c.selected, c.mouse_mode);
+    EXPECT_EQ(ui.enabled, c.enabled);
+    EXPECT_EQ(ui.checked, c.checked);
+  }
+}
+
 }  // namespace
 }  // namespace view

@@ -40,7 +40,9 @@
 #include "view/title_edit.h"
 #include "view/zoom_rules.h"
 #include "view/ui/list_commands.h"
+#include "view/ui/free_scene.h"
 #include "view/ui/list_view_pass.h"
+#include "view/ui/scene_hooks.h"
 #include "view/ui/similarity_tools.h"
 #include "view/ui/view_commands.h"
 #include "view/ui/view_mouse.h"
@@ -118,6 +120,7 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
                            view::ui::ListPassOptions(m_ListState, m_ModeOrders, m_KeywordPalette));
   m_SinglePicture = std::make_unique<view::ui::CSinglePicture>(*this);
   m_SinglePicture->PlugInto(*m_Painter);
+  view::ui::PlugScenePasses(*m_Painter, m_Scene);
   m_Created = true;
   wxBusyCursor wait;
   m_State.m_EnglishUI = res::Res().IsEnglish() ? 1 : 0;
@@ -156,6 +159,7 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
   if (m_Router != nullptr) view::ui::RegisterViewCommands(*this, *m_Router);
   m_Mouse = std::make_unique<view::ui::ViewMouse>(*this, m_Host, m_Router);
   m_SinglePicture->ConnectHooks(m_Mouse->Scene().Hooks());
+  view::ui::HookSceneParts(*m_Mouse, *this);
   m_State.m_CreationDone = 1;
   Refresh(false);
   return ok;
@@ -425,6 +429,7 @@ void CPictureView::ResortCurrentView() {
     view::ResortCurrentView(m_State, m_Db, &sink);
     m_ModeOrders.Resorted(m_State.settings.PictureDrawMode, m_Db);
   }
+  m_Scene.calendar_counts.Invalidate();
   if (m_State.m_CreationDone) SetStatusText(std::string());
   Refresh(false);
 }

@@ -55,6 +55,7 @@
 #include "view/ui/title_bar.h"
 #include "view/view_state.h"
 #include "view/ui/scene_painter.h"
+#include "view/ui/scene_parts.h"
 #include "view/ui/single_picture.h"
 #include "view/ui/view_canvas.h"
 
@@ -220,6 +221,8 @@ class CPictureView : public wxWindow {
   const view::ListViewState& ListState() const { return m_ListState; }
   // The colour picker, mode 7's orders and the similar-image tool.
   view::ui::SimilarityTools& Similarity() { return *m_Similarity; }
+  // The calendar's counts and the folder tree (view/ui/scene_parts.h).
+  view::ui::SceneParts& Scene() { return m_Scene; }
   // The settings as the frame's close saves them.
   bool SaveSettings();
 
@@ -312,4 +315,5 @@ class CPictureView : public wxWindow {
   std::unique_ptr<view::ui::ViewMouse> m_Mouse;
   bool m_AcceptDrops = true;
   std::unique_ptr<view::ui::SimilarityTools> m_Similarity;
+  view::ui::SceneParts m_Scene;
 };

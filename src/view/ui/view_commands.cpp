@@ -10,6 +10,8 @@
 #include "view/keyword_commands.h"
 #include "view/ui/list_commands.h"
 #include "view/ui/mouse_commands.h"
+#include "view/ui/placement_view_commands.h"
+#include "view/ui/tree_pane.h"
 #include "view/ui/picture_view.h"
 #include "view/ui/similarity_tools.h"
 #include "view/ui/single_picture_commands.h"
@@ -142,12 +144,14 @@ const std::vector<ViewCommand>& ViewCommandTable() {
       {cmd::kToday, Enter, R::kNone},
       {cmd::kDelete, RemoveSelected, R::kNone},
   };
+  // The rows other files own, after the table's own.
   static const std::vector<ViewCommand> all = [] {
-    std::vector<ViewCommand> v = rows;
-    for (const ViewCommand& row : MouseCommandRows()) v.push_back(row);
-    for (const ViewCommand& row : SimilarityCommandRows()) v.push_back(row);
-    for (const ViewCommand& row : SinglePictureCommandRows()) v.push_back(row);
-    return v;
+    std::vector<ViewCommand> joined = rows;
+    for (const std::vector<ViewCommand>& more :
+         {MouseCommandRows(), SimilarityCommandRows(), SinglePictureCommandRows(),
+          PlacementCommandRows(), PaneCommandRows()})
+      joined.insert(joined.end(), more.begin(), more.end());
+    return joined;
   }();
   return all;
 }

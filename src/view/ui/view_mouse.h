@@ -41,6 +41,7 @@ class ViewMouse {
   GlItemPicker& Picker() { return *m_Picker; }
   ViewSceneOps& Scene() { return *m_Scene; }
   view::ViewScrollBars& ScrollBars() { return m_Bars; }
+  WindowEffects& Effects() { return *m_Effects; }
   // A drop of the selection on a folder-tree node (default: nothing).
   std::function<void(int node, view::FolderDrop how)>& DropOnFolder() { return m_DropOnFolder; }
   // Tests: how a built pop-up menu is shown and answered, instead of the

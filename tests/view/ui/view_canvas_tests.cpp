@@ -136,6 +136,7 @@ TEST_F(ViewCanvasTest, ACrossFadeBlendsTheLastScreenIntoTheNewOne) {
   ASSERT_TRUE(ShowView());
   view_->Settings().m_CHECK_FADE_EFFECT = 1;
   view_->Settings().m_EDIT_FADETIME = 200;
+  view_->Settings().bCalendar = 0;  // the open calendar panel would cover the probe
   ASSERT_TRUE(view_->StartGl());
   view::ui::CScenePainter& painter = *view_->Painter();
   // Two plain red frames: the first two paints never fade.
