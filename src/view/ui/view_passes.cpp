@@ -33,15 +33,22 @@ std::unique_ptr<TextureUpload> MakeUpload(const ViewPassOptions& options, DrawCo
   return std::make_unique<GlAtlasUpload>(context.gl.textures, context.gl.texture_size);
 }
 
+}  // namespace
+
 void DrawShapes(DrawContext& context, const std::vector<layouts::ThumbnailShape>& shapes,
                 const ViewPassOptions& options) {
   catalog::CPictureDb& db = context.db;
   db.ReleaseUnlistedSlots(context.state.m_VisibleItems);
   glClear(GL_DEPTH_BUFFER_BIT);
   std::unique_ptr<TextureUpload> upload = MakeUpload(options, context);
+  view::UploadBudget budget;
+  std::vector<int> indices;
+  indices.reserve(shapes.size());
+  for (const layouts::ThumbnailShape& s : shapes) indices.push_back(s.index);
+  view::UploadNewCells(db, indices, *upload, budget);
   const layouts::AtlasBinder bind = [&](int index, layouts::AtlasRect& out) {
     view::TextureRect rect;
-    if (!view::BindThumbnail(db, index, *upload, rect)) return false;
+    if (!view::BindThumbnail(db, index, *upload, rect, &budget)) return false;
     out = {rect.m_S0, rect.m_T0, rect.m_S1, rect.m_T1,
            context.gl.textures.AtlasPageName(rect.m_Page)};
     return true;
@@ -49,7 +56,10 @@ void DrawShapes(DrawContext& context, const std::vector<layouts::ThumbnailShape>
   layouts::ThumbnailScene scene;
   scene.scale_days = context.state.settings.m_ScaleDays;
   layouts::DrawThumbnails(shapes, context.gl.textures.Name(kTexThumbnail), bind, scene);
+  if (budget.deferred && options.more_frames) options.more_frames();
 }
+
+namespace {
 
 void ScenePass(DrawContext& context, const ViewPassOptions& options) {
   const std::vector<layouts::ThumbnailShape> shapes = MainAreaShapes(context, options);
