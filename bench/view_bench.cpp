@@ -138,8 +138,7 @@ struct Scene {
     options.upload = [this](view::ui::DrawContext& c) {
       return std::make_unique<TimedUpload>(c.gl.textures, c.gl.texture_size, uploads);
     };
-    view::ui::UpdateVisibleItems(context);
-    view::ui::DrawShapes(context, view::ui::FreePlacementShapes(context), options);
+    view::ui::DrawShapes(context, view::ui::MainAreaShapes(context, options), options);
   }
 };
 
