@@ -4,8 +4,8 @@
 // record's atlas cell through the view's atlas upload).
 // First, 500 thumbnails in view against a bare GL loop drawing the same 500
 // textured squares in the same run, over catalogues of 10,000 and 1,000,000
-// records; the two are drawn in turn, frame by frame, so both see the same
-// machine. CPU time is the process's (Mesa's rendering threads included),
+// records, and once more with every record of the million selected; the two
+// are drawn in turn, frame by frame, so both see the same machine. CPU time is the process's (Mesa's rendering threads included),
 // each frame ending in glFinish. 500 thumbnails take two pages of an atlas of
 // 2048 (256 cells a page); a still view uploads nothing.
 // Then a pan across 100,000 records from one end to the other, at a quarter
@@ -237,11 +237,15 @@ void CompareWithBare(int frames, GlResources& gl) {
               "pass cpu", "bare wall", "pass wall", "cpu ratio");
   const struct {
     int total, shown;
-  } kRuns[] = {{10000, 500}, {1000000, 500}, {10000, 250}, {1000000, 250}};
+    bool all_selected;  // red frames, and a selection as large as the catalogue
+  } kRuns[] = {{10000, 500, false},  {1000000, 500, false}, {10000, 250, false},
+               {1000000, 250, false}, {1000000, 500, true}};
   const GLuint atlas = gl.textures.Name(kTexThumbnail);
   for (const auto& run : kRuns) {
     Scene scene;
     FillCatalogue(scene, run.total, run.shown);
+    if (run.all_selected)
+      for (int i = 0; i < run.total; ++i) scene.state.m_Selection.push_back(i);
     scene.Draw(gl);  // the visible items and the first uploads
     while (scene.uploads.count > 0) {  // cells the first frames left for later
       scene.uploads = {};
@@ -258,9 +262,9 @@ void CompareWithBare(int frames, GlResources& gl) {
       pass_wall.push_back(p.wall_ms);
     }
     const double bare = Median(bare_cpu), pass = Median(pass_cpu);
-    std::printf("%-10d %7d %8zu %9.2f %9.2f %9.2f %9.2f %10.2f\n", run.total, run.shown,
+    std::printf("%-10d %7d %8zu %9.2f %9.2f %9.2f %9.2f %10.2f%s\n", run.total, run.shown,
                 scene.state.m_VisibleItems.size(), bare, pass, Median(bare_wall),
-                Median(pass_wall), pass / bare);
+                Median(pass_wall), pass / bare, run.all_selected ? "  all selected" : "");
   }
 }
 

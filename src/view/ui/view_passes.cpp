@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "imaging/gl/atlas_upload.h"
@@ -73,6 +74,18 @@ void KeywordPanePass(DrawContext& context, const catalog::CKeywordPalette& palet
   layouts::DrawKeywordPane(layout, context.gl.font, res::Msg(kKeywordPaneTitle), nullptr);
 }
 
+// The selected records among `visible`, found without hashing the whole
+// selection, which may hold every record of the catalogue.
+std::unordered_set<int> SelectedAmong(const std::vector<int>& visible,
+                                      const std::vector<int>& selection) {
+  std::vector<int> sorted(visible);
+  std::sort(sorted.begin(), sorted.end());
+  std::unordered_set<int> out;
+  for (const int index : selection)
+    if (std::binary_search(sorted.begin(), sorted.end(), index)) out.insert(index);
+  return out;
+}
+
 }  // namespace
 
 void UpdateVisibleItems(DrawContext& context) {
@@ -96,7 +109,7 @@ void UpdateVisibleItems(DrawContext& context) {
 
 std::vector<layouts::ThumbnailShape> FreePlacementShapes(DrawContext& context) {
   view::ViewState& state = context.state;
-  const std::unordered_set<int> selected(state.m_Selection.begin(), state.m_Selection.end());
+  const std::unordered_set<int> selected = SelectedAmong(state.m_VisibleItems, state.m_Selection);
   const bool detail = state.settings.m_DetailTexture != 0;
   view::CatalogThumbnailSource source;
   catalog::DbRecord record;
