@@ -54,7 +54,7 @@ struct TextureRect {
 // frees the cells drawn after it, so a frame that uploads one lifts the bound:
 // those cells would otherwise never come back.
 struct UploadBudget {
-  static constexpr int kCellsPerFrame = 64;
+  static constexpr int kCellsPerFrame = 32;
   int cells_left = kCellsPerFrame;
   bool deferred = false;
 };

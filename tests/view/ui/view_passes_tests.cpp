@@ -77,7 +77,7 @@ TEST_F(ViewPassesTest, AStillScreenUploadsNothingOnceItsCellsAreIn) {
     EXPECT_EQ(view_->State().m_VisibleItems.size(), static_cast<std::size_t>(count));
     EXPECT_EQ(uploads_, std::min(count, kPerFrame));
     int frames = 1;
-    while (frames_asked_ > 0 && frames < 10) {
+    while (frames_asked_ > 0 && frames < 20) {
       frames_asked_ = 0;
       painter.DrawScene(true);
       ++frames;
