@@ -574,6 +574,11 @@ int CPictureDb::TakeAtlasCell(int index) {
   return cell;
 }
 
+bool CPictureDb::HasFreeAtlasCell() const {
+  const auto used = m_AtlasCells.begin() + m_CellsPerSide * m_CellsPerSide * kAtlasPages;
+  return std::find(m_AtlasCells.begin(), used, -1) != used;
+}
+
 void CPictureDb::MarkResort() {
   m_ResortFlag = true;
   ReleaseThumbnailSlots();

@@ -249,6 +249,8 @@ class CPictureDb {
   // freeing every cell first when none is free, and answers it; -1 for a bad index or an
   // atlas without cells (no size set, or one below 128).
   int TakeAtlasCell(int index);
+  // Whether some cell among the n x n of every page is free.
+  bool HasFreeAtlasCell() const;
   void MarkResort();
   int GetDecodedCount() const { return m_DecodedCount; }
   int CellsPerSide() const { return m_CellsPerSide; }

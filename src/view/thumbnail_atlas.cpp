@@ -2,6 +2,7 @@
 #include "view/thumbnail_atlas.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "imaging/codecs/codec.h"
 #include "imaging/picture_types.h"
@@ -43,29 +44,49 @@ bool EnsureThumbnail(catalog::CPictureDb& db, int index, int level, ThumbnailSou
   return source.DecodeStored(db, index);
 }
 
-bool BindThumbnail(catalog::CPictureDb& db, int index, TextureUpload& upload, TextureRect& out) {
+namespace {
+
+bool IsBindable(const catalog::CPictureDb& db, const catalog::DbRecord& r) {
+  return r.m_Pixels != nullptr && !r.IsNote() && db.CellsPerSide() > 0 &&
+         LevelEdge(r.m_TextureLevel) <= db.AtlasSize();
+}
+
+// Takes a cell for record `index` and uploads its 128 x 128 pixels there;
+// false when no cell could be had.
+bool UploadCell(catalog::CPictureDb& db, int index, TextureUpload& upload) {
+  if (db.TakeAtlasCell(index) < 0) return false;
+  const catalog::DbRecord& r = db.Records()[static_cast<std::size_t>(index)];
+  // Page p's rows start at y = p * T on the seam.
+  const int n = db.CellsPerSide();
+  const int y = r.m_AtlasRow / n * db.AtlasSize() + r.m_AtlasRow % n * kAtlasCellEdge;
+  upload.ReplaceBgr(r.m_AtlasColumn * kAtlasCellEdge, y, kAtlasCellEdge, kAtlasCellEdge,
+                    r.m_Pixels);
+  return true;
+}
+
+}  // namespace
+
+bool BindThumbnail(catalog::CPictureDb& db, int index, TextureUpload& upload, TextureRect& out,
+                   UploadBudget* budget) {
   if (!db.IsValidIndex(index)) return false;
   const catalog::DbRecord& r = db.Records()[static_cast<std::size_t>(index)];
+  if (!IsBindable(db, r)) return false;
   const float size = static_cast<float>(db.AtlasSize());
   const int edge = LevelEdge(r.m_TextureLevel);
-  if (r.m_Pixels == nullptr || r.IsNote() || db.CellsPerSide() <= 0 || edge > db.AtlasSize()) {
-    return false;
-  }
   if (edge != kAtlasCellEdge) {
     upload.ReplaceBgr(0, 0, edge, edge, r.m_Pixels);
     db.ReleaseThumbnailSlots();
+    if (budget != nullptr) budget->cells_left = std::numeric_limits<int>::max();
     out = {0, 0, edge / size, edge / size};
     return true;
   }
-  int cell = db.HeldAtlasCell(index);
-  if (cell < 0) {
-    cell = db.TakeAtlasCell(index);
-    if (cell < 0) return false;
-    // Page p's rows start at y = p * T on the seam.
-    const int n = db.CellsPerSide();
-    const int y = r.m_AtlasRow / n * db.AtlasSize() + r.m_AtlasRow % n * kAtlasCellEdge;
-    upload.ReplaceBgr(r.m_AtlasColumn * kAtlasCellEdge, y, kAtlasCellEdge, kAtlasCellEdge,
-                      r.m_Pixels);
+  if (db.HeldAtlasCell(index) < 0) {
+    if (budget != nullptr && budget->cells_left <= 0) {
+      budget->deferred = true;
+      return false;
+    }
+    if (!UploadCell(db, index, upload)) return false;
+    if (budget != nullptr) --budget->cells_left;
   }
   const int n = db.CellsPerSide();
   const int column = r.m_AtlasColumn;
@@ -74,6 +95,21 @@ bool BindThumbnail(catalog::CPictureDb& db, int index, TextureUpload& upload, Te
          (column + 1) * kAtlasCellEdge / size, (row + 1) * kAtlasCellEdge / size,
          r.m_AtlasRow / n};
   return true;
+}
+
+int UploadNewCells(catalog::CPictureDb& db, const std::vector<int>& indices,
+                   TextureUpload& upload, UploadBudget& budget) {
+  int uploads = 0;
+  for (const int index : indices) {
+    if (budget.cells_left <= 0) break;
+    if (!db.IsValidIndex(index) || db.HeldAtlasCell(index) >= 0) continue;
+    const catalog::DbRecord& r = db.Records()[static_cast<std::size_t>(index)];
+    if (!IsBindable(db, r) || LevelEdge(r.m_TextureLevel) != kAtlasCellEdge) continue;
+    if (!db.HasFreeAtlasCell() || !UploadCell(db, index, upload)) break;
+    --budget.cells_left;
+    ++uploads;
+  }
+  return uploads;
 }
 
 }  // namespace view

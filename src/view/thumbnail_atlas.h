@@ -6,6 +6,8 @@
 // seam. User-interface thread only.
 #pragma once
 
+#include <vector>
+
 #include "catalog/picture_db.h"
 #include "imaging/texture_upload.h"
 
@@ -46,12 +48,33 @@ struct TextureRect {
   bool operator==(const TextureRect&) const = default;
 };
 
+// How many level-6 cells one frame may upload. Cells beyond it are left
+// for the following frames and their records drawn without pixels meanwhile
+// (`deferred` tells the frame to ask for another). A larger level's upload
+// frees the cells drawn after it, so a frame that uploads one lifts the bound:
+// those cells would otherwise never come back.
+struct UploadBudget {
+  static constexpr int kCellsPerFrame = 32;
+  int cells_left = kCellsPerFrame;
+  bool deferred = false;
+};
+
 // Puts record `index`'s pixels into the atlas when they are not there yet
 // (through the seam's column of pages) and gives their texture rectangle. A level-6 thumbnail keeps its
 // cell until the cell is released (no upload while it stays); a larger level
 // is uploaded at (0, 0) every time and frees every cell it overwrote. False
 // (nothing uploaded) for a record without pixels, a note (its pixels are its
-// text), an atlas without cells or a level larger than the texture.
-bool BindThumbnail(catalog::CPictureDb& db, int index, TextureUpload& upload, TextureRect& out);
+// text), an atlas without cells or a level larger than the texture, and for a
+// level-6 thumbnail without a cell once `budget` (when given) is spent.
+bool BindThumbnail(catalog::CPictureDb& db, int index, TextureUpload& upload, TextureRect& out,
+                   UploadBudget* budget = nullptr);
+
+// Uploads, before a frame draws anything, the level-6 thumbnails of
+// `indices` that hold no cell yet, in order, into free cells only, as far as
+// the budget goes: an upload into a texture that the frame's earlier squares
+// still sample would wait for them to be drawn. Records without pixels,
+// notes and larger levels are left to BindThumbnail. Returns the uploads.
+int UploadNewCells(catalog::CPictureDb& db, const std::vector<int>& indices,
+                   TextureUpload& upload, UploadBudget& budget);
 
 }  // namespace view

@@ -139,6 +139,73 @@ TEST_F(AtlasTest, NothingIsBoundWithoutPixelsCellsOrRoom) {
   EXPECT_TRUE(upload_.calls.empty());
 }
 
+// Before a frame draws, the thumbnails without a cell go up in order into
+// free cells as far as the frame's budget goes; held cells, records without
+// pixels, notes and larger levels are passed over.
+TEST_F(AtlasTest, NewCellsGoUpBeforeTheFrameAsFarAsTheBudgetGoes) {
+  Start(8, 2048);
+  ASSERT_TRUE(Bind(1));  // already held
+  db_.FreePixels(2);
+  Decode(db_, 4, 8);
+  catalog::DbRecord note;
+  db_.GetRecord(5, note);
+  note.m_Kind = catalog::kKindNote;
+  db_.SetRecord(5, note);
+  upload_.calls.clear();
+  view::UploadBudget budget;
+  budget.cells_left = 2;
+  EXPECT_EQ(view::UploadNewCells(db_, {0, 1, 2, 3, 4, 5, 6, 7}, upload_, budget), 2);
+  EXPECT_EQ(budget.cells_left, 0);
+  ASSERT_EQ(upload_.calls.size(), 2u);
+  EXPECT_EQ(upload_.calls[0].bgr, Record(0).m_Pixels);
+  EXPECT_EQ(upload_.calls[1].bgr, Record(3).m_Pixels);
+  EXPECT_GE(db_.HeldAtlasCell(1), 0);
+  EXPECT_EQ(db_.HeldAtlasCell(6), -1);
+
+  // The rest wait: a spent budget binds what is held and defers the others.
+  ASSERT_TRUE(view::BindThumbnail(db_, 3, upload_, rect_, &budget));
+  EXPECT_FALSE(budget.deferred);
+  EXPECT_FALSE(view::BindThumbnail(db_, 6, upload_, rect_, &budget));
+  EXPECT_TRUE(budget.deferred);
+  EXPECT_EQ(upload_.calls.size(), 2u);
+
+  // The next frame brings them.
+  view::UploadBudget next;
+  EXPECT_EQ(view::UploadNewCells(db_, {0, 1, 2, 3, 4, 5, 6, 7}, upload_, next), 2);
+  EXPECT_GE(db_.HeldAtlasCell(6), 0);
+  EXPECT_GE(db_.HeldAtlasCell(7), 0);
+}
+
+// Up front only free cells are taken: a full atlas is never flushed there,
+// since the frame may already have handed out its cells.
+TEST_F(AtlasTest, UpFrontUploadsNeverFlushAFullAtlas) {
+  Start(1025, 2048);
+  for (int i = 0; i < 1024; ++i) ASSERT_TRUE(Bind(i));
+  upload_.calls.clear();
+  view::UploadBudget budget;
+  EXPECT_EQ(view::UploadNewCells(db_, {1024}, upload_, budget), 0);
+  EXPECT_TRUE(upload_.calls.empty());
+  EXPECT_EQ(db_.HeldAtlasCell(0), 0);
+  // Drawn, it takes its cell the way a bind always has.
+  ASSERT_TRUE(view::BindThumbnail(db_, 1024, upload_, rect_, &budget));
+  EXPECT_EQ(db_.HeldAtlasCell(1024), 0);
+}
+
+// A larger level frees the cells drawn after it; they come back in the same
+// frame whatever the budget, or they would never be drawn again.
+TEST_F(AtlasTest, ALargeLevelLiftsTheBudget) {
+  Start(3, 2048);
+  Decode(db_, 0, 8);
+  ASSERT_TRUE(Bind(1));
+  view::UploadBudget budget;
+  budget.cells_left = 0;
+  ASSERT_TRUE(view::BindThumbnail(db_, 0, upload_, rect_, &budget));
+  EXPECT_EQ(db_.HeldAtlasCell(1), -1);
+  EXPECT_TRUE(view::BindThumbnail(db_, 1, upload_, rect_, &budget));
+  EXPECT_TRUE(view::BindThumbnail(db_, 2, upload_, rect_, &budget));
+  EXPECT_FALSE(budget.deferred);
+}
+
 TEST(AtlasLevels, JpegScaleAndRoomForLargeLevels) {
   const struct {
     int width, height, edge, scale;

@@ -2,7 +2,10 @@
 // textured squares from the atlas (their texture rectangles asked for one item
 // at a time, just before each is drawn, since a later upload may overwrite an
 // earlier cell), with their frames and marks; and the same squares under their
-// record indices for picking. Needs a current context; the caller has loaded
+// record indices for picking. Squares that cover no pixel of one another go
+// to GL in batches, bodies first and marks after; where squares overlap, each
+// is drawn whole before the next, so the picture is the one a square-by-square
+// drawing gives. Needs a current context; the caller has loaded
 // the main area's projection.
 #pragma once
 

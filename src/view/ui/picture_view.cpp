@@ -116,8 +116,10 @@ bool CPictureView::Create(wxWindow* parent, Host* host, shell::CommandRouter* ro
     return false;
   }
   m_Painter = std::make_unique<view::ui::CScenePainter>(*m_Canvas, m_State, m_Db);
-  view::ui::PlugViewPasses(*m_Painter, m_KeywordPalette,
-                           view::ui::ListPassOptions(m_ListState, m_ModeOrders, m_KeywordPalette));
+  view::ui::ViewPassOptions passes =
+      view::ui::ListPassOptions(m_ListState, m_ModeOrders, m_KeywordPalette);
+  passes.more_frames = [this] { CallAfter([this] { if (!m_TornDown) Refresh(false); }); };
+  view::ui::PlugViewPasses(*m_Painter, m_KeywordPalette, std::move(passes));
   m_SinglePicture = std::make_unique<view::ui::CSinglePicture>(*this);
   m_SinglePicture->PlugInto(*m_Painter);
   view::ui::PlugScenePasses(*m_Painter, m_Scene);

@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "imaging/gl/atlas_upload.h"
@@ -33,15 +34,22 @@ std::unique_ptr<TextureUpload> MakeUpload(const ViewPassOptions& options, DrawCo
   return std::make_unique<GlAtlasUpload>(context.gl.textures, context.gl.texture_size);
 }
 
+}  // namespace
+
 void DrawShapes(DrawContext& context, const std::vector<layouts::ThumbnailShape>& shapes,
                 const ViewPassOptions& options) {
   catalog::CPictureDb& db = context.db;
   db.ReleaseUnlistedSlots(context.state.m_VisibleItems);
   glClear(GL_DEPTH_BUFFER_BIT);
   std::unique_ptr<TextureUpload> upload = MakeUpload(options, context);
+  view::UploadBudget budget;
+  std::vector<int> indices;
+  indices.reserve(shapes.size());
+  for (const layouts::ThumbnailShape& s : shapes) indices.push_back(s.index);
+  view::UploadNewCells(db, indices, *upload, budget);
   const layouts::AtlasBinder bind = [&](int index, layouts::AtlasRect& out) {
     view::TextureRect rect;
-    if (!view::BindThumbnail(db, index, *upload, rect)) return false;
+    if (!view::BindThumbnail(db, index, *upload, rect, &budget)) return false;
     out = {rect.m_S0, rect.m_T0, rect.m_S1, rect.m_T1,
            context.gl.textures.AtlasPageName(rect.m_Page)};
     return true;
@@ -49,7 +57,10 @@ void DrawShapes(DrawContext& context, const std::vector<layouts::ThumbnailShape>
   layouts::ThumbnailScene scene;
   scene.scale_days = context.state.settings.m_ScaleDays;
   layouts::DrawThumbnails(shapes, context.gl.textures.Name(kTexThumbnail), bind, scene);
+  if (budget.deferred && options.more_frames) options.more_frames();
 }
+
+namespace {
 
 void ScenePass(DrawContext& context, const ViewPassOptions& options) {
   const std::vector<layouts::ThumbnailShape> shapes = MainAreaShapes(context, options);
@@ -61,6 +72,18 @@ void ScenePass(DrawContext& context, const ViewPassOptions& options) {
 void KeywordPanePass(DrawContext& context, const catalog::CKeywordPalette& palette) {
   const layouts::KeywordPaneLayout layout = KeywordPaneLayoutOf(context.state, palette);
   layouts::DrawKeywordPane(layout, context.gl.font, res::Msg(kKeywordPaneTitle), nullptr);
+}
+
+// The selected records among `visible`, found without hashing the whole
+// selection, which may hold every record of the catalogue.
+std::unordered_set<int> SelectedAmong(const std::vector<int>& visible,
+                                      const std::vector<int>& selection) {
+  std::vector<int> sorted(visible);
+  std::sort(sorted.begin(), sorted.end());
+  std::unordered_set<int> out;
+  for (const int index : selection)
+    if (std::binary_search(sorted.begin(), sorted.end(), index)) out.insert(index);
+  return out;
 }
 
 }  // namespace
@@ -86,7 +109,7 @@ void UpdateVisibleItems(DrawContext& context) {
 
 std::vector<layouts::ThumbnailShape> FreePlacementShapes(DrawContext& context) {
   view::ViewState& state = context.state;
-  const std::unordered_set<int> selected(state.m_Selection.begin(), state.m_Selection.end());
+  const std::unordered_set<int> selected = SelectedAmong(state.m_VisibleItems, state.m_Selection);
   const bool detail = state.settings.m_DetailTexture != 0;
   view::CatalogThumbnailSource source;
   catalog::DbRecord record;

@@ -4,7 +4,8 @@
 // exists), and the keyword pane's chips while the pane is shown. The scene
 // pass first refreshes the view's visible items, which the cache timer
 // preloads round. A still screen uploads nothing: cells already in the atlas
-// are drawn as they are.
+// are drawn as they are. A frame uploads a bounded number of new cells, all
+// before it draws; the rest come with the frames it asks for.
 #pragma once
 
 #include <functional>
@@ -29,6 +30,8 @@ struct ViewPassOptions {
   ListShapes list_shapes;
   DrawPass list_decor;  // a list mode's drawing round its thumbnails, after them
   UploadFactory upload;  // GlAtlasUpload unless a test counts the uploads
+  // Asks for another frame: this one left cells of its thumbnails for later.
+  std::function<void()> more_frames;
 };
 
 // Refreshes state.m_VisibleItems for free placement from the records whose
@@ -50,6 +53,11 @@ std::vector<layouts::ThumbnailShape> MainAreaShapes(DrawContext& context,
 // picked alike.
 layouts::KeywordPaneLayout KeywordPaneLayoutOf(const view::ViewState& state,
                                                const catalog::CKeywordPalette& palette);
+
+// Draws the shapes through the atlas, releasing the cells of records no
+// longer in view first.
+void DrawShapes(DrawContext& context, const std::vector<layouts::ThumbnailShape>& shapes,
+                const ViewPassOptions& options);
 
 // Plugs the scene and the keyword pane passes into `painter`, and the main
 // area's shapes for its picking.

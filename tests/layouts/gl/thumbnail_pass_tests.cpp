@@ -130,6 +130,79 @@ TEST_F(ThumbnailPassTest, TiltedAndRotatedSquaresArePickedWhereDrawn) {
   EXPECT_GT(agree, checked * 97 / 100);
 }
 
+// The pass sends neighbouring squares to GL together; where squares overlap at
+// the same depth the later one still covers the earlier one's frame.
+TEST_F(ThumbnailPassTest, ALaterSquareCoversAnEarlierOnesFrame) {
+  const double width = camera_.m_Right - camera_.m_Left;
+  layouts::ThumbnailShape first = Shape(1), second = Shape(2);
+  first.x -= width / 8;
+  first.frame_width = 4;
+  second.x += width / 8;  // its left half lies over the first's right half
+  Paint({first, second}, true);
+  // The first's right edge, inside the second's top (red) half.
+  const auto over_edge = gl_.ReadPixel(kW / 2 + kW / 8, kH / 2 + 10);
+  EXPECT_GT(over_edge[0], 200);
+  EXPECT_LT(over_edge[1], 50);
+  // The first's left edge lies under nothing: its frame shows.
+  const auto left_edge = gl_.ReadPixel(kW / 2 - 3 * kW / 8, kH / 2 + 10);
+  EXPECT_LT(left_edge[0], 40);
+}
+
+// A square among neighbours is drawn exactly as it is drawn alone, whatever
+// its state, its marks and whether it has pixels.
+TEST_F(ThumbnailPassTest, ASquareAmongNeighboursDrawsAsItDoesAlone) {
+  const double width = camera_.m_Right - camera_.m_Left;
+  const struct {
+    const char* name;
+    layouts::ThumbnailState state;
+    bool missing, has_pixels;
+  } kCases[] = {{"plain", layouts::ThumbnailState::kPlain, false, true},
+                {"selected", layouts::ThumbnailState::kSelected, false, true},
+                {"locked, missing", layouts::ThumbnailState::kSelectedLocked, true, true},
+                {"no pixels, missing", layouts::ThumbnailState::kPlain, true, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    auto small = [&](int index, double dx, double dy) {
+      catalog::DbRecord r;
+      r.m_Kind = catalog::kKindOtherFile;
+      r.m_Time = 100 * 86400;
+      r.m_Scale = 1.0f;
+      r.m_FileExists = c.missing ? 0 : 1;
+      layouts::ThumbnailScene scene;
+      scene.scale_days = width / 6;
+      layouts::ThumbnailShape s;
+      layouts::LayoutThumbnail(r, index, c.state, scene, s);
+      s.x += dx * width;
+      s.y += dy * width;
+      return s;
+    };
+    const layouts::ThumbnailShape middle = small(1, 0, 0);
+    Paint({middle}, c.has_pixels);
+    const std::vector<std::uint8_t> alone = gl_.ReadAll();
+    std::vector<layouts::ThumbnailShape> crowd = {small(2, -0.3, 0.2), small(3, 0.3, -0.2),
+                                                  middle, small(4, -0.3, -0.2),
+                                                  small(5, 0.3, 0.2)};
+    Paint(crowd, c.has_pixels);
+    const std::vector<std::uint8_t> among = gl_.ReadAll();
+    // Compare the middle fifth of the window, where only the middle square lies.
+    int differing = 0;
+    for (int y = 2 * kH / 5; y < 3 * kH / 5; ++y)
+      for (int x = 2 * kW / 5; x < 3 * kW / 5; ++x)
+        for (int k = 0; k < 4; ++k) {
+          const std::size_t at = static_cast<std::size_t>((y * kW + x) * 4 + k);
+          if (alone[at] != among[at]) ++differing;
+        }
+    EXPECT_EQ(differing, 0);
+    // A locked selection's frame on the square's left edge is magenta.
+    bool magenta = false;
+    for (int x = kW / 2 - kW / 12 - 3; x <= kW / 2 - kW / 12 + 3; ++x) {
+      const auto p = gl_.ReadPixel(x, kH / 2 + 6);
+      magenta = magenta || (p[0] > 150 && p[1] < 60 && p[2] > 150);
+    }
+    EXPECT_EQ(magenta, c.state == layouts::ThumbnailState::kSelectedLocked);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -1,10 +1,12 @@
 // The view's draw passes under a real display: the free-placement scene
-// fills the visible items and draws their thumbnails through the atlas, and
-// a still screen uploads nothing the second time.
+// fills the visible items and draws their thumbnails through the atlas, a
+// frame's uploads are bounded, and a still screen uploads nothing once its
+// cells are in.
 #include "view/ui/view_passes.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -49,29 +51,43 @@ class ViewPassesTest : public view_test::PictureViewTest {
       return std::make_unique<CountingUpload>(context.gl.textures, context.gl.texture_size,
                                               uploads_);
     };
+    options.more_frames = [this] { ++frames_asked_; };
     view::ui::PlugViewPasses(*view_->Painter(), view_->KeywordPalette(), std::move(options));
     return view_->Canvas()->MakeCurrent();
   }
   void PlacePictures(int count) { view_test::PlacePictures(*view_, count); }
   int uploads_ = 0;
+  int frames_asked_ = 0;
 };
 
-// 300 items need more cells than one page of the atlas holds.
-TEST_F(ViewPassesTest, AStillScreenUploadsNothingTheSecondTime) {
+// 300 items need more cells than one page of the atlas holds, and more than
+// one frame uploads: the first frame asks for the frames that bring the rest.
+TEST_F(ViewPassesTest, AStillScreenUploadsNothingOnceItsCellsAreIn) {
   ASSERT_TRUE(StartView());
   ASSERT_EQ(view_->Db().CellsPerSide(), 16);
   view_->Settings().PictureDrawMode = 0;
   view::ui::CScenePainter& painter = *view_->Painter();
+  constexpr int kPerFrame = view::UploadBudget::kCellsPerFrame;
   for (const int count : {5, 300}) {
     SCOPED_TRACE(count);
     PlacePictures(count);
     uploads_ = 0;
+    frames_asked_ = 0;
     painter.DrawScene(true);
     EXPECT_EQ(view_->State().m_VisibleItems.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(uploads_, std::min(count, kPerFrame));
+    int frames = 1;
+    while (frames_asked_ > 0 && frames < 20) {
+      frames_asked_ = 0;
+      painter.DrawScene(true);
+      ++frames;
+    }
     EXPECT_EQ(uploads_, count);
+    EXPECT_EQ(frames, (count + kPerFrame - 1) / kPerFrame);
     uploads_ = 0;
     painter.DrawScene(true);
     EXPECT_EQ(uploads_, 0);
+    EXPECT_EQ(frames_asked_, 0);
   }
 }
 
