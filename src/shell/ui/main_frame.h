@@ -1,7 +1,7 @@
 // CMainFrame, the program's one top-level window, and CFrameClientWnd, the
 // plain host window that fills the frame's client area. The host holds, in a
-// vertical sizer, the strip of bars (button bar 1 and the title bar, later
-// the search bar) above the view CPictureView; the frame adds the menu bar 128, tool
+// vertical sizer, the strip of bars (button bar 1, the search bar and the
+// title bar) above the view CPictureView; the frame adds the menu bar 128, tool
 // bar 128 (our own button art, drawn in code), the status bar with its three
 // panes and the command router with its menu, tool and key dispatcher.
 //

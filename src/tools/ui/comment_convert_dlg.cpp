@@ -35,24 +35,14 @@ CCommentConvertDlg::CCommentConvertDlg(wxWindow* parent, catalog::CPictureDb* db
   top->Add(m_FromComment, 0, wxALL, 6);
   top->Add(m_ToComment, 0, wxALL, 6);
   AddUnnamedStatics(this, top, kDialog);
-  m_ProgressText = new wxStaticText(this, kIdProgressText, wxEmptyString, wxDefaultPosition,
-                                    wxSize(420, 90), wxST_NO_AUTORESIZE);
-  top->Add(m_ProgressText, 0, wxALL | wxEXPAND, 6);
-  m_Progress = new wxGauge(this, kIdProgress, 100, wxDefaultPosition, wxSize(420, -1));
-  top->Add(m_Progress, 0, wxALL | wxEXPAND, 6);
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  m_ConvertButton = new wxButton(this, kIdConvert, DialogText(kDialog, kIdConvert));
-  m_CloseButton = new wxButton(this, kIdClose, DialogText(kDialog, kIdClose));
-  buttons->Add(m_ConvertButton, 0, wxALL, 4);
-  buttons->AddStretchSpacer();
-  buttons->Add(m_CloseButton, 0, wxALL, 4);
-  top->Add(buttons, 0, wxALL | wxEXPAND, 4);
+  const ToolDialogFoot foot =
+      AddToolDialogFoot(this, top, kDialog, {kIdProgressText, kIdProgress, kIdConvert, kIdClose}, 90);
+  m_ProgressText = foot.text;
+  m_Progress = foot.gauge;
+  m_ConvertButton = foot.run;
+  m_CloseButton = foot.close;
   SetSizerAndFit(top);
-
-  SetEscapeId(kIdClose);
   m_ConvertButton->Bind(wxEVT_BUTTON, &CCommentConvertDlg::OnConvert, this);
-  m_CloseButton->Bind(wxEVT_BUTTON,
-                      [this](wxCommandEvent&) { platform::ui::EndDialog(this, wxID_CANCEL); });
 }
 
 void CCommentConvertDlg::EnableButtons(bool enable) {

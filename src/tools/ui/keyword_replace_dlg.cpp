@@ -42,24 +42,14 @@ CKeywordReplaceDlg::CKeywordReplaceDlg(wxWindow* parent, catalog::CPictureDb* db
   grid->Add(m_ToEdit, 1, wxEXPAND);
   top->Add(grid, 0, wxALL | wxEXPAND, 6);
   AddUnnamedStatics(this, top, kDialog, kNotes);
-  m_ProgressText = new wxStaticText(this, kIdProgressText, wxEmptyString, wxDefaultPosition,
-                                    wxSize(420, 70), wxST_NO_AUTORESIZE);
-  top->Add(m_ProgressText, 0, wxALL | wxEXPAND, 6);
-  m_Progress = new wxGauge(this, kIdProgress, 100, wxDefaultPosition, wxSize(420, -1));
-  top->Add(m_Progress, 0, wxALL | wxEXPAND, 6);
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  m_ReplaceButton = new wxButton(this, kIdReplace, DialogText(kDialog, kIdReplace));
-  m_CloseButton = new wxButton(this, kIdClose, DialogText(kDialog, kIdClose));
-  buttons->Add(m_ReplaceButton, 0, wxALL, 4);
-  buttons->AddStretchSpacer();
-  buttons->Add(m_CloseButton, 0, wxALL, 4);
-  top->Add(buttons, 0, wxALL | wxEXPAND, 4);
+  const ToolDialogFoot foot =
+      AddToolDialogFoot(this, top, kDialog, {kIdProgressText, kIdProgress, kIdReplace, kIdClose}, 70);
+  m_ProgressText = foot.text;
+  m_Progress = foot.gauge;
+  m_ReplaceButton = foot.run;
+  m_CloseButton = foot.close;
   SetSizerAndFit(top);
-
-  SetEscapeId(kIdClose);
   m_ReplaceButton->Bind(wxEVT_BUTTON, &CKeywordReplaceDlg::OnReplace, this);
-  m_CloseButton->Bind(wxEVT_BUTTON,
-                      [this](wxCommandEvent&) { platform::ui::EndDialog(this, wxID_CANCEL); });
   m_FromEdit->SetFocus();
 }
 
