@@ -22,7 +22,12 @@ void CPictureView::SearchByKeywordText(const std::string& text) {
     SwitchViewMode(settings::kModeSearch);
     // A switch the view refused (a long operation holds it) searches nothing.
     if (m_State.settings.PictureDrawMode != settings::kModeSearch) return;
-    if (m_SearchBar != nullptr) m_SearchBar->SearchEdit()->SetFocus();
+    if (m_SearchBar != nullptr) {
+      // The toolkit selects an entry's whole text when it takes the focus;
+      // the next key typed must add to it, not replace it.
+      m_SearchBar->SearchEdit()->SetFocus();
+      m_SearchBar->SearchEdit()->SetInsertionPointEnd();
+    }
   }
   view::ApplySearchText(m_State, m_ListState, m_Db, m_KeywordPalette, text);
   RebuildSearchOrder();
