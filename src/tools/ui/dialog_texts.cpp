@@ -24,8 +24,11 @@ wxString DialogText(int dialog, int control) {
 
 void AddUnnamedStatics(wxWindow* parent, wxSizer* sizer, int dialog, std::size_t first) {
   const auto& items = res::Res().DialogListItems(dialog, kUnnamedStatics);
-  for (std::size_t i = first; i < items.size(); ++i)
-    sizer->Add(new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(items[i])), 0, wxALL | wxEXPAND, 6);
+  for (std::size_t i = first; i < items.size(); ++i) {
+    auto* note = new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(items[i]));
+    note->Wrap(kFootWidth);
+    sizer->Add(note, 0, wxALL | wxEXPAND, 6);
+  }
 }
 
 wxString UnnamedText(int dialog, std::size_t index) {
