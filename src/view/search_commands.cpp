@@ -12,6 +12,7 @@
 #include "res/message_texts.h"
 #include "res/resources.h"
 #include "settings/view_mode.h"
+#include "view/list_orders.h"
 #include "view/list_view_state.h"
 #include "view/view_state.h"
 
@@ -61,6 +62,21 @@ bool SelectByCheckedKeywords(ViewState& state, ListViewState& list, const catalo
     RestartSearchView(state, list);
   }
   return true;
+}
+
+std::string SearchByCheckedChips(ViewState& state, ListViewState& list, catalog::CPictureDb& db,
+                                 const catalog::CKeywordPalette& palette, ListOrders& orders) {
+  std::string shown = BuildKeywordFilter(list, palette);
+  RestartSearchView(state, list);
+  // The marks move with their records through the re-sort.
+  db.ClearSelectMarks();
+  for (int index : state.m_Selection) db.SetSelectMark(index);
+  orders.Rebuild(settings::kModeSearch, db);
+  state.m_Selection.clear();
+  for (std::size_t i = 0; i < db.Records().size(); ++i)
+    if (db.Records()[i].m_SelectMark == 1) state.m_Selection.push_back(static_cast<int>(i));
+  db.ClearSelectMarks();
+  return shown;
 }
 
 void SelectFilterMatches(ViewState& state, ListViewState& list, const catalog::CPictureDb& db) {

@@ -15,6 +15,7 @@ class CPictureDb;
 
 namespace view {
 
+class ListOrders;
 struct ListViewState;
 struct ViewState;
 
@@ -49,6 +50,13 @@ std::string BuildKeywordFilter(ListViewState& list, const catalog::CKeywordPalet
 bool SelectByCheckedKeywords(ViewState& state, ListViewState& list, const catalog::CPictureDb& db,
                              const catalog::CKeywordPalette& palette, bool refresh,
                              std::string* bar_text);
+
+// A chip's check changed by a click in the search view: the filter from the
+// checked chips and the view at its first item, its order rebuilt at once;
+// the selection stays on the same records, wherever the order puts them.
+// Returns the search bar's text for the filter.
+std::string SearchByCheckedChips(ViewState& state, ListViewState& list, catalog::CPictureDb& db,
+                                 const catalog::CKeywordPalette& palette, ListOrders& orders);
 
 // Every record that matches the filter, in record order, as the selection.
 void SelectFilterMatches(ViewState& state, ListViewState& list, const catalog::CPictureDb& db);

@@ -154,6 +154,27 @@ TEST_F(SearchCommands, CheckedChipsSelectTheirItemsAndBecomeTheFilter) {
   EXPECT_EQ(state_.m_Selection, std::vector<int>{1});
 }
 
+TEST_F(SearchCommands, ChipClickInTheSearchViewKeepsTheSelectionOnItsRecords) {
+  Picture("/p/a.jpg", 1, {"dog"});
+  Picture("/p/b.jpg", 2, {"sea"});
+  Picture("/p/c.jpg", 3, {"dog", "sea"});
+  palette_.AddNameAt("sea", 0, 0);
+  palette_.AddNameAt("dog", 0, 16);
+  palette_.SetSelected(1, 1);
+  ListOrders orders(state_, list_, nullptr);
+  state_.settings.PicStartIndex = 2;
+  // a.jpg and c.jpg, wherever the search puts them.
+  state_.m_Selection = {0, 2};
+  EXPECT_EQ(SearchByCheckedChips(state_, list_, db_, palette_, orders), "DOG ");
+  EXPECT_EQ(list_.filter_words, std::vector<std::string>{"DOG"});
+  EXPECT_EQ(state_.settings.PicStartIndex, 0);
+  EXPECT_EQ(state_.m_SearchPass, 0);
+  EXPECT_EQ(state_.m_ShownCount, 2);
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"/p/c.jpg", "/p/a.jpg", "/p/b.jpg"}));
+  EXPECT_EQ(SelectedPaths(), (std::vector<std::string>{"/p/c.jpg", "/p/a.jpg"}));
+  for (const catalog::DbRecord& r : db_.Records()) EXPECT_EQ(r.m_SelectMark, 0);
+}
+
 TEST_F(SearchCommands, NoteSearchMovesTheCameraFromNoteToNote) {
   Note("__MORVU_FUSEN_1", 1, 5.0f, "Buy milk");
   Picture("/p/milk.jpg", 2, {"milk"});

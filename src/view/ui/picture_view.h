@@ -260,6 +260,9 @@ class CPictureView : public wxWindow {
   // In the search view: its order rebuilt now for the filter, when a search
   // pass is asked for.
   void RebuildSearchOrder();
+  // A chip's check changed by a click in the search view: the search goes by
+  // the checked chips, their words shown in the search bar.
+  void SearchByCheckedChips();
   view::SearchState& Search() { return m_Search; }
 
  private:

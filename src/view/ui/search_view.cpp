@@ -41,3 +41,14 @@ void CPictureView::RebuildSearchOrder() {
   view::ListOrders orders(m_State, m_ListState, nullptr);
   orders.Rebuild(settings::kModeSearch, m_Db);
 }
+
+void CPictureView::SearchByCheckedChips() {
+  if (m_State.settings.PictureDrawMode != settings::kModeSearch) return;
+  wxBusyCursor wait;
+  view::ListOrders orders(m_State, m_ListState, nullptr);
+  const std::string shown =
+      view::SearchByCheckedChips(m_State, m_ListState, m_Db, m_KeywordPalette, orders);
+  if (m_SearchBar != nullptr) m_SearchBar->SetSearchText(shown);
+  SetStatusText(std::string());
+  Refresh(false);
+}

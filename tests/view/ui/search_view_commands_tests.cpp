@@ -117,6 +117,13 @@ TEST_F(SearchViewCommands, TypedWordShowsTheSearchViewWithTheMatchesFirst) {
   EXPECT_EQ(view_->Db().Records()[2].m_Matched, 0);
   EXPECT_TRUE(view_->Db().Records()[2].m_Path.ends_with("sea.bmp"));
 
+  // A chip clicked in the search view searches by the checked chips.
+  view_->KeywordPalette().AddNameAt("loyal", 0, 0);
+  view_->KeywordPalette().SetSelected(0, 1);
+  view_->SearchByCheckedChips();
+  EXPECT_EQ(bar->SearchText(), "LOYAL ");
+  EXPECT_EQ(view_->State().m_ShownCount, 1);
+
   // The check is kept in the settings.
   ASSERT_TRUE(view_->SaveSettings());
   EXPECT_NE(view_test::ReadAll(prog_ / "MorVu.ini").find("m_CHECK_QUERY_INCREMENTAL=1"),
