@@ -7,6 +7,7 @@
 #include "settings/view_mode.h"
 #include "view/list_orders.h"
 #include "view/ui/picture_view.h"
+#include "view/ui/status_line_sink.h"
 
 void CPictureView::AttachSearchBar(view::ui::CSearchBarDlg* bar) {
   m_SearchBar = bar;
@@ -38,14 +39,16 @@ void CPictureView::SearchByKeywordText(const std::string& text) {
 
 void CPictureView::RebuildSearchOrder() {
   if (m_State.settings.PictureDrawMode != settings::kModeSearch) return;
-  view::ListOrders orders(m_State, m_ListState, nullptr);
+  view::ui::StatusLineSink sink(*this);
+  view::ListOrders orders(m_State, m_ListState, &sink);
   orders.Rebuild(settings::kModeSearch, m_Db);
 }
 
 void CPictureView::SearchByCheckedChips() {
   if (m_State.settings.PictureDrawMode != settings::kModeSearch) return;
   wxBusyCursor wait;
-  view::ListOrders orders(m_State, m_ListState, nullptr);
+  view::ui::StatusLineSink sink(*this);
+  view::ListOrders orders(m_State, m_ListState, &sink);
   const std::string shown =
       view::SearchByCheckedChips(m_State, m_ListState, m_Db, m_KeywordPalette, orders);
   if (m_SearchBar != nullptr) m_SearchBar->SetSearchText(shown);
