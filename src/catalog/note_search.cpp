@@ -1,6 +1,7 @@
 // The sticky-note text search (note_search.h).
 #include "catalog/note_search.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -42,8 +43,15 @@ NoteSearchResult FindNoteFrom(int count, int start, int direction, const std::st
 }
 
 int NoteSearchStart(const CPictureDb& db, double camera_x, int direction) {
-  const int s = direction < 0 ? db.FindLastBefore(camera_x) : db.FindFirstAfter(camera_x);
-  return db.IsValidIndex(s) ? s : 0;
+  if (direction >= 0) {
+    const int s = db.FindFirstAfter(camera_x);
+    return db.IsValidIndex(s) ? s : 0;
+  }
+  // Backward with nothing found before the camera: either every record lies
+  // before it, or none does and the walk wraps; both start at the last record.
+  const int s = db.FindLastBefore(camera_x);
+  if (db.IsValidIndex(s)) return s;
+  return std::max(0, db.GetRecordCount() - 1);
 }
 
 NoteSearchResult FindNoteText(CPictureDb& db, const std::string& text, int direction,

@@ -27,8 +27,9 @@ NoteSearchResult FindNoteFrom(int count, int start, int direction, const std::st
                               const NoteTextFn& note_text);
 
 // The start of a search from the camera centre x (days): backward the last
-// record before it, forward the first after it, 0 when there is none. The
-// catalogue must be in time order.
+// record before it, the last record when there is none (the walk wraps);
+// forward the first after it, 0 when there is none. The catalogue must be in
+// time order.
 int NoteSearchStart(const CPictureDb& db, double camera_x, int direction);
 
 // The search over the catalogue: the text upper-cased, the notes' payloads

@@ -13,6 +13,7 @@
 #include "imaging/exif_reader.h"
 #include "imaging/picture_types.h"
 #include "platform/dialogs.h"
+#include "platform/file_io.h"
 #include "platform/text.h"
 #include "res/ids.h"
 #include "res/message_texts.h"
@@ -199,9 +200,17 @@ CommentResult ConvertComments(catalog::CPictureDb& db, const std::vector<int>& s
   int done = 0;
   for (int index : selection) {
     ++done;
-    if (db.IsValidIndex(index) && db.Records()[static_cast<std::size_t>(index)].m_Kind == catalog::kKindPicture) {
+    std::string path;
+    if (db.IsValidIndex(index) && db.Records()[static_cast<std::size_t>(index)].m_Kind == catalog::kKindPicture &&
+        db.GetPath(index, path) && Path2CxType(path) == codecs::kTypeJpeg) {
       const bool ok = direction == 0 ? db.ReadComment(index) : db.WriteComment(index);
-      ok ? ++result.converted : ++result.failed;
+      // A JPEG without a comment has nothing to give; only a file that is
+      // gone, or one that could not be rewritten, has failed.
+      if (ok) {
+        ++result.converted;
+      } else if (direction == 1 || !platform::IsRegularFile(path)) {
+        ++result.failed;
+      }
     }
     catalog::DbRecord record;
     db.GetRecord(index, record);

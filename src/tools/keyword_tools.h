@@ -61,12 +61,13 @@ int AddCameraKeywords(catalog::CPictureDb& db, const std::vector<int>& selection
 
 struct CommentResult {
   int converted = 0;
-  int failed = 0;         // pictures whose file was read-only, missing or unreadable
+  int failed = 0;         // JPEG files that were read-only, missing or unreadable
   bool stopped = false;
 };
 // Direction 0: title and keywords from each picture's JPEG comment; 1: the
 // comment from them (the file rewritten through a temporary file, its time
-// kept). Only pictures take part; other records are neither converted nor failed.
+// kept). Only JPEG pictures take part; other records are neither converted
+// nor failed, and neither is a JPEG without a comment to read.
 CommentResult ConvertComments(catalog::CPictureDb& db, const std::vector<int>& selection,
                               int direction, platform::ProgressSink* progress);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "catalog/keyword_search.h"
 #include "catalog/picture_db.h"
 #include "layouts/divide_kinds.h"
 #include "layouts/list_rows.h"
@@ -12,7 +13,6 @@
 #include "res/resources.h"
 #include "settings/view_mode.h"
 #include "view/catalogue_list_source.h"
-#include "view/filter_words.h"
 #include "view/list_view_state.h"
 #include "view/resort.h"
 #include "view/view_state.h"
@@ -99,9 +99,11 @@ void ListOrders::SearchPass(catalog::CPictureDb& db) {
   } else {
     BusyScope busy(progress_);
     Say(res::Msg(res::msg::kSearching));
-    state_.m_ShownCount = MarkMatches(db, [this](int, const catalog::DbRecord& r) {
-      return RecordMatchesFilter(list_.filter_words, list_.no_keywords, r);
+    catalog::SearchFilter filter{list_.filter_words, list_.no_keywords};
+    state_.m_ShownCount = MarkMatches(db, [&filter](int, const catalog::DbRecord& r) {
+      return catalog::RecordMatchesFilter(filter, r);
     });
+    list_.no_keywords = filter.no_keywords;
     db.SortMatchedFirst();
     Say(std::string());
   }

@@ -147,7 +147,10 @@ TEST_F(KeywordTools, CommentsBothWaysAndReadOnlyOrVanishedFilesCount) {
   const int ro = Add("ro.jpg", 2);
   const int gone = Add("gone.jpg", 3, false);
   const int note = Add("__note2", 4, false, 700, 0, catalog::kKindNote);
+  const int png = Add("b.png", 5);
+  const int bare = Add("bare.jpg", 6);
   WriteJpeg("a.jpg", "M", "N");
+  WriteJpeg("bare.jpg", "M", "N");
   WriteJpeg("ro.jpg", "M", "N");
   ASSERT_EQ(chmod((pics_ + "ro.jpg").c_str(), 0444), 0);
   const std::string ro_before = dir_.Read("pics/ro.jpg");
@@ -156,7 +159,7 @@ TEST_F(KeywordTools, CommentsBothWaysAndReadOnlyOrVanishedFilesCount) {
   rec.m_Title = "Holiday";
   db_.SetRecord(a, rec);
 
-  CommentResult w = ConvertComments(db_, {a, ro, gone, note}, 1, nullptr);
+  CommentResult w = ConvertComments(db_, {a, ro, gone, note, png}, 1, nullptr);
   EXPECT_EQ(w.converted, 1);
   EXPECT_EQ(w.failed, 2);
   EXPECT_FALSE(w.stopped);
@@ -169,8 +172,11 @@ TEST_F(KeywordTools, CommentsBothWaysAndReadOnlyOrVanishedFilesCount) {
   ASSERT_TRUE(db_.GetRecord(a, rec));
   rec.m_Title.clear();
   db_.SetRecord(a, rec);
-  CommentResult r = ConvertComments(db_, {a}, 0, nullptr);
+  // A JPEG without a comment gives nothing and has not failed; a vanished
+  // one has.
+  CommentResult r = ConvertComments(db_, {a, bare, gone, png}, 0, nullptr);
   EXPECT_EQ(r.converted, 1);
+  EXPECT_EQ(r.failed, 1);
   EXPECT_EQ(KeywordsOf(a), (std::vector<std::string>{"kw1"}));
   EXPECT_EQ(db_.Records()[static_cast<std::size_t>(a)].m_Title, "Holiday");
 

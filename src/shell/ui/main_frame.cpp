@@ -317,6 +317,10 @@ void CMainFrame::SetViewDivideMode(int kind) {
   if (m_View != nullptr) m_View->SetViewDivideMode(kind);
 }
 
+void CMainFrame::Search(const std::string& text) {
+  if (m_View != nullptr) m_View->SearchByKeywordText(text);
+}
+
 void CMainFrame::OnSizeOrMove() {
   // The rectangle as the window manager reports it, frame included; not while
   // a restored placement is still being reached.
@@ -369,6 +373,8 @@ bool CMainFrame::CreateButtonBars(CPictureView& view) {
   m_MainBarHost->Show();
   m_TitleBar = new view::ui::CTitleBarDlg(strip, this);
   view.AttachTitleBar(m_TitleBar);
+  m_SearchBar = new view::ui::CSearchBarDlg(strip, this);
+  view.AttachSearchBar(m_SearchBar);
   strip->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
     LayoutStrip();
     e.Skip();
@@ -398,13 +404,15 @@ void CMainFrame::LayoutStrip() {
   constexpr int kBarsColumn = 530;
   if (m_MainBarHost != nullptr) m_MainBarHost->Move(0, 1);
   if (m_TitleBar == nullptr) return;
-  const int row = m_TitleBar->RowHeight();
+  const int row = std::max(m_TitleBar->RowHeight(), m_SearchBar != nullptr ? m_SearchBar->RowHeight() : 0);
   const int bar_height = m_MainBarHost != nullptr ? m_MainBarHost->GetSize().y + 1 : 0;
   m_ClientHost->SetStripHeight(std::max({CFrameClientWnd::kStripHeight, bar_height, 2 * row + 1}));
   const wxSize strip = m_ClientHost->Strip()->GetClientSize();
   const int left =
       std::max(kBarsColumn, m_MainBarHost != nullptr ? m_MainBarHost->GetRect().GetRight() + 1 : 0);
   m_TitleBar->SetSize(left, strip.y - row, std::max(0, strip.x - left - 2), row);
+  if (m_SearchBar != nullptr)
+    m_SearchBar->SetSize(left, std::max(0, strip.y - 2 * row - 1), std::max(0, strip.x - left - 2), row);
 }
 
 void CMainFrame::ShowBarStates(const shell::BarStates& main, const shell::BarStates& placement) {

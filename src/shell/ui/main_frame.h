@@ -1,7 +1,7 @@
 // CMainFrame, the program's one top-level window, and CFrameClientWnd, the
 // plain host window that fills the frame's client area. The host holds, in a
-// vertical sizer, the strip of bars (button bar 1 and the title bar, later
-// the search bar) above the view CPictureView; the frame adds the menu bar 128, tool
+// vertical sizer, the strip of bars (button bar 1, the search bar and the
+// title bar) above the view CPictureView; the frame adds the menu bar 128, tool
 // bar 128 (our own button art, drawn in code), the status bar with its three
 // panes and the command router with its menu, tool and key dispatcher.
 //
@@ -27,6 +27,7 @@
 #include "shell/ui/tool_pictograms.h"
 #include "shell/ui/window_geometry.h"
 #include "view/ui/picture_view.h"
+#include "view/ui/search_bar.h"
 #include "view/ui/title_bar.h"
 
 class wxIcon;
@@ -65,7 +66,10 @@ class CFrameClientWnd : public wxPanel {
   wxBoxSizer* m_Sizer = nullptr;
 };
 
-class CMainFrame : public wxFrame, public CPictureView::Host, public view::ui::CTitleBarDlg::Host {
+class CMainFrame : public wxFrame,
+                   public CPictureView::Host,
+                   public view::ui::CTitleBarDlg::Host,
+                   public view::ui::CSearchBarDlg::Host {
  public:
   static constexpr int kToolBarId = 20800;
   static constexpr int kStatusBarId = 20801;
@@ -104,7 +108,9 @@ class CMainFrame : public wxFrame, public CPictureView::Host, public view::ui::C
   // The title bar's input and the search bar's separator kind, for the view.
   void SetTitleText(const std::string& title) override;
   void SetZoomSlider(int position) override;
-  void SetViewDivideMode(int kind);
+  void SetViewDivideMode(int kind) override;
+  // The search bar's search, for the view.
+  void Search(const std::string& text) override;
   // Applies the saved placement when the setting that keeps it is on: the
   // rectangle, frame included, is reached once the window manager has framed
   // the window.
@@ -135,6 +141,7 @@ class CMainFrame : public wxFrame, public CPictureView::Host, public view::ui::C
   shell::ui::tovBar* PlacementBar() const { return m_PlacementBar; }
   shell::ui::CPlacementToolDlg* PlacementTool() const { return m_PlacementTool; }
   view::ui::CTitleBarDlg* TitleBar() const { return m_TitleBar; }
+  view::ui::CSearchBarDlg* SearchBar() const { return m_SearchBar; }
   void LongOperationEnded() override;
 
   // The frame's icon, drawn at `size` pixels each way.
@@ -167,6 +174,7 @@ class CMainFrame : public wxFrame, public CPictureView::Host, public view::ui::C
   shell::ui::CPlacementToolDlg* m_PlacementTool = nullptr;  // dialog 197, floating
   shell::ui::tovBar* m_PlacementBar = nullptr;              // button bar 2
   view::ui::CTitleBarDlg* m_TitleBar = nullptr;             // dialog 172, in the strip
+  view::ui::CSearchBarDlg* m_SearchBar = nullptr;           // dialog 168, in the strip
   // The tool windows have had their first showing (the frame was framed).
   bool m_ToolWindowsShown = false;
   // The frame's rectangle while neither maximised nor iconised.

@@ -560,6 +560,7 @@ bool CPictureView::SaveSettings() {
   in.current_mode = m_State.settings.PictureDrawMode;
   in.return_mode = m_State.m_ReturnMode;
   if (m_Host != nullptr) m_Host->FillSaveInputs(in);
+  if (m_SearchBar != nullptr) in.query_incremental = m_SearchBar->Incremental();
   return ::SaveSettings(m_State.settings, platform::Profile(), in);
 }
 
@@ -630,8 +631,12 @@ void CPictureView::SetViewDivideMode(int kind) { view::ui::SetDivideKind(*this, 
 
 void CPictureView::ShowDivideKind() {
   const ViewSettings& s = m_State.settings;
-  if (m_Host != nullptr)
-    m_Host->ShowDivideKind(s.ViewDivideMode, layouts::UsesDivideKind(s.PictureDrawMode));
+  const bool enabled = layouts::UsesDivideKind(s.PictureDrawMode);
+  if (m_SearchBar != nullptr) {
+    m_SearchBar->SetDivideMode(s.ViewDivideMode);
+    m_SearchBar->EnableDivideCombo(enabled);
+  }
+  if (m_Host != nullptr) m_Host->ShowDivideKind(s.ViewDivideMode, enabled);
 }
 
 bool CPictureView::TitleEditFocused() const {

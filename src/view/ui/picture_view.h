@@ -52,6 +52,8 @@
 #include "view/list_orders.h"
 #include "view/list_view_state.h"
 #include "view/mode_switch.h"
+#include "view/search_commands.h"
+#include "view/ui/search_bar.h"
 #include "view/ui/title_bar.h"
 #include "view/view_state.h"
 #include "view/ui/scene_painter.h"
@@ -241,12 +243,27 @@ class CPictureView : public wxWindow {
   void SetTitleOfSelection(const std::string& text);
   // The separator kind of the grouped list views (the search bar's choice).
   void SetViewDivideMode(int kind);
-  // The kind and the state of its combo box to the host.
+  // The kind and the state of its combo box to the search bar and the host.
   void ShowDivideKind();
   // The user is working in the title edit.
   bool TitleEditFocused() const;
   // Both bars' check and enable states from the view's state.
   void UpdateBarStates();
+
+  // ---- search (view/ui/search_view.cpp) ---------------------------------------
+  // The search bar the host made for the view (null: none); it takes the
+  // incremental check from the settings and follows the separator kind.
+  void AttachSearchBar(view::ui::CSearchBarDlg* bar);
+  view::ui::CSearchBarDlg* SearchBar() const { return m_SearchBar.get(); }
+  // A search text from the search bar, run into the search view.
+  void SearchByKeywordText(const std::string& text);
+  // In the search view: its order rebuilt now for the filter, when a search
+  // pass is asked for.
+  void RebuildSearchOrder();
+  // A chip's check changed by a click in the search view: the search goes by
+  // the checked chips, their words shown in the search bar.
+  void SearchByCheckedChips();
+  view::SearchState& Search() { return m_Search; }
 
  private:
   // The import commands' way to the window.
@@ -316,4 +333,7 @@ class CPictureView : public wxWindow {
   bool m_AcceptDrops = true;
   std::unique_ptr<view::ui::SimilarityTools> m_Similarity;
   view::ui::SceneParts m_Scene;
+  // A child of the strip, like the title bar.
+  wxWeakRef<view::ui::CSearchBarDlg> m_SearchBar;
+  view::SearchState m_Search;
 };

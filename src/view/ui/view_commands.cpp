@@ -13,6 +13,7 @@
 #include "view/ui/placement_view_commands.h"
 #include "view/ui/tree_pane.h"
 #include "view/ui/picture_view.h"
+#include "view/ui/search_view_commands.h"
 #include "view/ui/similarity_tools.h"
 #include "view/ui/single_picture_commands.h"
 
@@ -149,7 +150,7 @@ const std::vector<ViewCommand>& ViewCommandTable() {
     std::vector<ViewCommand> joined = rows;
     for (const std::vector<ViewCommand>& more :
          {MouseCommandRows(), SimilarityCommandRows(), SinglePictureCommandRows(),
-          PlacementCommandRows(), PaneCommandRows()})
+          PlacementCommandRows(), PaneCommandRows(), SearchCommandRows()})
       joined.insert(joined.end(), more.begin(), more.end());
     return joined;
   }();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "layouts/keyword_pane_layout.h"
 #include "layouts/list_rows.h"
 #include "layouts/placement_drag.h"
 #include "res/ids.h"
@@ -221,6 +222,9 @@ void ViewSceneOps::KeywordPaneButtonDown(int element, view::MouseButton button,
   const KeywordClick click =
       view::ui::KeywordPaneButtonDown(context, element, button == view::MouseButton::kLeft, keys.ctrl);
   m_ClickedChip = click.chip;
+  // In the search view a click on a chip's name searches by the checked chips.
+  if (button == view::MouseButton::kLeft && element >= 0 && element % 3 == layouts::kPickBar)
+    m_View.SearchByCheckedChips();
   if (click.caption_record >= 0) m_View.ShowImageCaption(click.caption_record);
   m_View.UpdateCountStatus();
   m_View.Refresh(false);

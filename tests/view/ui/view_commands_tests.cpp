@@ -28,22 +28,7 @@ namespace cmd = res::cmd;
 using dialog_test::Label;
 using dialog_test::Press;
 using view_test::Bmp;
-
-// Runs `act` on the first dialog of type D once it is shown (inside its modal
-// loop); counts how often it ran.
-template <typename D>
-void WhenShown(std::function<void(D&)> act, int& ran, int tries = 50) {
-  wxTheApp->CallAfter([act, &ran, tries] {
-    for (wxWindow* w : wxTopLevelWindows) {
-      if (auto* dialog = dynamic_cast<D*>(w); dialog != nullptr && dialog->IsShown()) {
-        ++ran;
-        act(*dialog);
-        return;
-      }
-    }
-    if (tries > 0) WhenShown<D>(act, ran, tries - 1);
-  });
-}
+using view_test::WhenShown;
 
 class ViewCommands : public view_test::PictureViewTest {
  protected:

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/toplevel.h>
 
 #include "catalog/picture_db_test_access.h"
 #include "imaging/codecs/codec_fixture_files.h"
@@ -66,6 +68,22 @@ inline void PlacePictures(CPictureView& view, int count) {
     const std::size_t bytes = view::kAtlasCellEdge * view::kAtlasCellEdge * 3;
     db.AttachPixels(i, new std::uint8_t[bytes](), catalog::kBaseTextureLevel);
   }
+}
+
+// Runs `act` on the first dialog of type D once it is shown (inside its modal
+// loop); counts how often it ran.
+template <typename D>
+void WhenShown(std::function<void(D&)> act, int& ran, int tries = 50) {
+  wxTheApp->CallAfter([act, &ran, tries] {
+    for (wxWindow* w : wxTopLevelWindows) {
+      if (auto* dialog = dynamic_cast<D*>(w); dialog != nullptr && dialog->IsShown()) {
+        ++ran;
+        act(*dialog);
+        return;
+      }
+    }
+    if (tries > 0) WhenShown<D>(act, ran, tries - 1);
+  });
 }
 
 class RecordingHost : public CPictureView::Host {
