@@ -214,21 +214,8 @@ bool CSinglePicture::FinishLoad(view::LoadResult result, bool count_open) {
 
 void CSinglePicture::ShowCaption(int record) {
   catalog::DbRecord r;
-  catalog::CPictureDb& db = m_View.Db();
-  if (!db.GetRecord(record, r) || r.IsNote()) return;
-  view::CaptionInput in;
-  in.rating = r.Rating();
-  in.title = r.m_Title;
-  db.GetPath(record, in.path);
-  db.GetKeywordsText(record, in.keywords);
-  platform::ToLocalTime(r.m_Time, in.local);
-  in.width = r.m_Width;
-  in.height = r.m_Height;
-  in.file_size = r.m_FileSize;
-  in.index = record;
-  in.record_count = db.GetRecordCount();
-  in.slideshow = m_View.State().m_SlideshowRunning != 0;
-  m_View.SetFrameTitle(view::ImageCaptionText(in));
+  if (!m_View.Db().GetRecord(record, r) || r.IsNote()) return;
+  m_View.ShowImageCaption(record);
 }
 
 // ---- leaving and stepping -----------------------------------------------------------

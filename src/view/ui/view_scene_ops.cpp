@@ -12,6 +12,7 @@
 #include "view/list_scroll.h"
 #include "view/list_orders.h"
 #include "view/navigation.h"
+#include "view/placement_commands.h"
 #include "view/ui/gl_item_picker.h"
 #include "view/ui/keyword_pane_clicks.h"
 #include "view/ui/list_commands.h"
@@ -20,18 +21,6 @@
 
 namespace view::ui {
 namespace {
-
-// The catalogue as the placement drags reach it.
-class DbPlacementRecords : public layouts::IPlacementRecords {
- public:
-  explicit DbPlacementRecords(catalog::CPictureDb& db) : m_Db(db) {}
-  int Count() const override { return m_Db.GetRecordCount(); }
-  bool Get(int index, catalog::DbRecord& out) const override { return m_Db.GetRecord(index, out); }
-  void Set(int index, const catalog::DbRecord& record) override { m_Db.SetRecord(index, record); }
-
- private:
-  catalog::CPictureDb& m_Db;
-};
 
 layouts::DragKeys DragKeysOf(const view::MouseKeys& keys) {
   return {keys.ctrl, keys.shift, keys.alt};
@@ -161,25 +150,25 @@ void ViewSceneOps::OpenRecord(int record, view::OpenHow how) {
 }
 
 void ViewSceneOps::ScaleSelection(int dx, int, const view::MouseKeys& keys) {
-  DbPlacementRecords records(m_View.Db());
+  view::CataloguePlacementRecords records(m_View.Db());
   layouts::ScaleSelection({records, m_View.State().m_Selection, m_View.Settings().m_ScaleDays}, dx,
                           DragKeysOf(keys));
 }
 
 void ViewSceneOps::RotateSelection(int dx, int, const view::MouseKeys& keys) {
-  DbPlacementRecords records(m_View.Db());
+  view::CataloguePlacementRecords records(m_View.Db());
   layouts::RotateSelection({records, m_View.State().m_Selection, m_View.Settings().m_ScaleDays},
                            dx, DragKeysOf(keys));
 }
 
 void ViewSceneOps::ChangeSelectionZ(int, int dy, const view::MouseKeys&) {
-  DbPlacementRecords records(m_View.Db());
+  view::CataloguePlacementRecords records(m_View.Db());
   layouts::ChangeSelectionZ({records, m_View.State().m_Selection, m_View.Settings().m_ScaleDays},
                             dy);
 }
 
 void ViewSceneOps::SmartMove(double dx, double dy, int item) {
-  DbPlacementRecords records(m_View.Db());
+  view::CataloguePlacementRecords records(m_View.Db());
   // The items in view are the ones a moved thumbnail may push.
   const std::vector<int> items = m_View.State().m_VisibleItems;
   layouts::SmartMove(records, items, dx, dy, item);
