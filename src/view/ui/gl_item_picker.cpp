@@ -27,7 +27,9 @@ std::vector<SelectHit> GlItemPicker::PickMainArea(view::ClientPoint p, int w, in
                                                   bool depth_test) {
   const ShapesPass& shapes_of = m_Painter.Passes().main_area_shapes;
   if (!shapes_of || !m_Canvas.MakeCurrent()) return {};
-  DrawContext context{m_State, m_Db, m_Canvas.Gl(), false};
+  // The list views lay out only where they may bring their order up to date,
+  // as the paint does: a pick while nothing else runs sees what was drawn.
+  DrawContext context{m_State, m_Db, m_Canvas.Gl(), m_State.m_Busy == 0};
   const std::vector<layouts::ThumbnailShape> shapes = shapes_of(context);
   if (shapes.empty()) return {};
   const view::ProjectionSetup setup = view::MainPick(m_State.m_Camera, p.x, p.y, w, h);

@@ -69,7 +69,7 @@ class ViewMouseTest : public view_test::PictureViewTest {
   // The client point (device pixels) of a record's centre, from the shapes
   // the scene draws.
   view::ClientPoint CentreOf(int record) {
-    view::ui::DrawContext context{view_->State(), view_->Db(), view_->Canvas()->Gl(), false};
+    view::ui::DrawContext context{view_->State(), view_->Db(), view_->Canvas()->Gl(), true};
     const view::CViewCamera& cam = view_->State().m_Camera;
     for (const layouts::ThumbnailShape& s : view_->Painter()->Passes().main_area_shapes(context))
       if (s.index == record) return {cam.WorldToScreenX(s.x), cam.WorldToScreenY(s.y)};
@@ -237,6 +237,26 @@ TEST_F(ViewMouseTest, EveryItemsCentrePicksItself) {
     SCOPED_TRACE(i);
     EXPECT_EQ(view_->Mouse()->Picker().PickItem(CentreOf(i), 3, 3), i);
   }
+}
+
+// The newest-first list groups the pictures by day: each cell's centre picks
+// its own record, and a click there selects it.
+TEST_F(ViewMouseTest, EveryListCellsCentrePicksItself) {
+  ASSERT_TRUE(StartFreePlacement(6));
+  std::vector<catalog::DbRecord>& records =
+      catalog::PictureDbTestAccess::Records(view_->Db());
+  for (int i = 0; i < 6; ++i) records[static_cast<std::size_t>(i)].m_Time = 86400 * (20000 + i / 2);
+  ASSERT_TRUE(view_->RunModeCommand(res::cmd::kNewestView));
+  view_->Settings().PicStartIndex = 0;
+  view_->Painter()->DrawScene(true);
+  ASSERT_EQ(view_->ListState().layout.cells.size(), 6u) << view_->State().m_Camera.m_Zoom;
+  ASSERT_FALSE(view_->ListState().layout.captions.empty());
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(view_->Mouse()->Picker().PickItem(CentreOf(i), 3, 3), i);
+  }
+  Click(CentreOf(3));
+  EXPECT_EQ(Selection(), Sel({3}));
 }
 
 TEST_F(ViewMouseTest, AWheelNotchAndTheArrowKeysZoom) {
