@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,14 @@ TEST_F(ViewCommands, EveryToolIsHandledAndEnabled) {
   view_->State().m_Busy = 0;
   for (const view::ui::ViewCommand& row : view::ui::ViewCommandTable())
     EXPECT_TRUE(router_.HasHandler(row.id)) << row.id;
+}
+
+// The table is joined from the rows of several files; an id in two of them
+// would be handled by whichever registered last.
+TEST(ViewCommandTable, NamesEachCommandOnce) {
+  std::set<int> seen;
+  for (const view::ui::ViewCommand& row : view::ui::ViewCommandTable())
+    EXPECT_TRUE(seen.insert(row.id).second) << row.id;
 }
 
 // The view's palette is the program folder's; its commands stay available
