@@ -9,9 +9,12 @@
 #include <wx/utils.h>
 
 #include "imaging/gl/gl_text.h"
+#include "imaging/plugin_image.h"
+#include "res/message_texts.h"
 #include "res/ids.h"
 #include "settings/view_mode.h"
 #include "view/folder_tree_rows.h"
+#include "view/folder_view.h"
 #include "view/tree_menu_states.h"
 #include "view/ui/picture_view.h"
 
@@ -193,8 +196,13 @@ void TreeNodeButtonDown(CPictureView& view, int element, view::MouseButton butto
   if (element < 0 || n == nullptr) return;
   parts.tree_selected = node;
   if (button == view::MouseButton::kLeft) {
-    if (element % 2 == 0) ToggleNode(parts, node);
-    else parts.tree.MarkPathToRoot(node);
+    if (element % 2 == 0) {
+      ToggleNode(parts, node);
+    } else {
+      parts.tree.MarkPathToRoot(node);
+      // Playlists open with the playlist view, which is not built yet.
+      if (n->m_RootKind != view::RootKind::kPlaylists) OpenDirectoryView(view, n->m_Path);
+    }
     if (view.Settings().PictureDrawMode != settings::kModeSinglePicture)
       view.State().m_TransitionPending = 1;
     view.Refresh(false);
@@ -204,6 +212,34 @@ void TreeNodeButtonDown(CPictureView& view, int element, view::MouseButton butto
   parts.tree.MarkPathToRoot(node);
   view.Refresh(false);
   if (effects != nullptr) ShowTreeMenu(view, node, *effects);
+}
+
+bool OpenDirectoryView(CPictureView& view, const std::string& folder) {
+  wxBusyCursor wait;
+  view::ViewState& state = view.State();
+  state.m_LastOpSeconds = -1.0;
+  view.SetStatusText(res::FormatMsg(res::msg::kChangingFolder, folder.c_str()));
+  const auto show = [&] {
+    if (view.Settings().PictureDrawMode != settings::kModeDirectory)
+      view.SetViewMode(settings::kModeDirectory);
+    view::ShowFolderInDirectoryView(state, view.Db(), folder);
+  };
+  show();
+  std::string other = view.Settings().m_EDIT_OTHER_FILE_EXTENSIONS;
+  for (char& c : other) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  // A folder that cannot be listed leaves the status line as it is.
+  std::vector<std::string> files;
+  const bool listed = ListImageFiles(other, folder, files);
+  const bool shown = listed && !files.empty();
+  if (listed && !shown) view.SetStatusText(res::Msg(res::msg::kNothingToImport));
+  if (shown) {
+    view.ImportPaths(files, false);
+    show();
+    view.SetStatusText(res::FormatMsg(res::msg::kFolderChanged, folder.c_str()));
+  }
+  state.m_TransitionPending = 1;
+  view.Refresh(false);
+  return shown;
 }
 
 void TreeDoubleClick(CPictureView& view, view::ClientPoint p) {

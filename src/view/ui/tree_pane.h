@@ -6,6 +6,8 @@
 // usable.
 #pragma once
 
+#include <string>
+
 #include <vector>
 
 #include "view/mouse_ports.h"
@@ -25,8 +27,14 @@ void PlugTreePane(CScenePainter& painter, SceneParts& parts);
 int PickTreeAt(CPictureView& view, view::ClientPoint p);
 bool IsPlaylistNodeAt(CPictureView& view, int node);
 
+// Shows one folder in the folder view: its pictures imported (the status
+// line says what happened), the view started at its first record. False when
+// the folder cannot be listed or holds nothing to import.
+bool OpenDirectoryView(CPictureView& view, const std::string& folder);
+
 // A button on a tree element (as PickTreeAt gives it). The left button on a
-// marker expands or collapses, on a text marks the node's path; the right
+// marker expands or collapses, on a text marks the node's path and shows the
+// folder in the folder view (OpenDirectoryView); the right
 // button marks it and opens the pop-up menu through `effects` (none without).
 void TreeNodeButtonDown(CPictureView& view, int element, view::MouseButton button,
                         view::IViewEffects* effects = nullptr);

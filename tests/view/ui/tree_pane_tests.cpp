@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "imaging/jpeg_writer.h"
 #include "res/ids.h"
 #include "settings/view_mode.h"
 #include "view/folder_tree_rows.h"
@@ -90,6 +91,32 @@ TEST_F(TreePane, PicksClicksAndAFolderGoneWhileShown) {
   view::ui::TreeDoubleClick(*view_, {198, 300});
   EXPECT_EQ(view_->Settings().m_PaneMode, 0);
   EXPECT_EQ(view_->State().m_Camera.m_MarginLeft, 0);
+}
+
+// A click on a folder's text imports its pictures and shows the folder view
+// from its first one; a folder with nothing to import says so and stays empty.
+TEST_F(TreePane, AFoldersTextOpensItInTheFolderView) {
+  ASSERT_TRUE(StartView([this] { OneRoot(); }));
+  const auto grey = [](int, unsigned char* row) {
+    for (int x = 0; x < 16 * 3; ++x) row[x] = 128;
+  };
+  const std::vector<std::uint8_t> bytes = jpeg_writer::WriteRgbJpeg(16, 16, 90, grey);
+  for (const char* name : {"a/1.jpg", "a/2.jpg"})
+    pics_.Write(name, std::string(bytes.begin(), bytes.end()));
+  view::ui::TreeNodeButtonDown(*view_, 0, MouseButton::kLeft);  // the root expands
+  ASSERT_EQ(Node(1)->m_Path, pics_ / "a/");
+  view_->State().m_Selection = {0};
+
+  view::ui::TreeNodeButtonDown(*view_, 2 * 2 + 1, MouseButton::kLeft);  // b/: empty
+  EXPECT_EQ(view_->Settings().PictureDrawMode, settings::kModeDirectory);
+  EXPECT_EQ(view_->Db().GetRecordCount(), 0);
+
+  view::ui::TreeNodeButtonDown(*view_, 1 * 2 + 1, MouseButton::kLeft);  // a/
+  ASSERT_EQ(view_->Db().GetRecordCount(), 2);
+  EXPECT_EQ(view_->Settings().PicStartIndex, 0);
+  EXPECT_TRUE(view_->State().m_Selection.empty());
+  view_->Painter()->DrawScene(true);
+  EXPECT_EQ(view_->ListState().layout.cells.size(), 2u);
 }
 
 TEST_F(TreePane, AClickOnTheCanvasReachesTheTree) {
