@@ -14,9 +14,9 @@
 #include "view/list_orders.h"
 #include "view/list_view_state.h"
 #include "view/mouse_machine.h"
-#include "view/scroll_ranges.h"
 #include "view/thumbnail_atlas.h"
 #include "view/thumbnail_decoding.h"
+#include "view/view_scroll_bars.h"
 #include "view/view_state.h"
 
 namespace view {
@@ -36,22 +36,6 @@ void BringOrderUpToDate(int mode, catalog::CPictureDb& db, ListOrders& orders) {
     orders.Rebuild(mode, db);
 }
 
-void UpdateScrollBar(const ViewState& state, const catalog::CPictureDb& db,
-                     layouts::CGLScrollBar& bar) {
-  ScrollRangeInput in;
-  in.mode = state.settings.PictureDrawMode;
-  in.record_count = db.GetRecordCount();
-  in.items_on_screen = state.m_ItemsOnScreen;
-  in.shown_count = state.m_ShownCount;
-  in.pic_start_index = state.settings.PicStartIndex;
-  ScrollBarRange time, list{bar.m_Visible, bar.m_Min, bar.m_Max, bar.m_ThumbStart, bar.m_ThumbEnd};
-  UpdateScrollRange(time, list, state.m_Camera, in);
-  bar.m_Visible = list.visible;
-  bar.m_Min = list.minimum;
-  bar.m_Max = list.maximum;
-  bar.m_ThumbStart = list.thumb_start;
-  bar.m_ThumbEnd = list.thumb_end;
-}
 
 }  // namespace
 
@@ -97,7 +81,8 @@ bool LayOutListView(ViewState& state, ListViewState& list, catalog::CPictureDb& 
       state.m_ShrinkTargetY = cell->picture.y - cell->picture.h / 2;
     }
   }
-  UpdateScrollBar(state, db, list.scroll_bar);
+  ViewScrollBars bars(list.scroll_bar);
+  UpdateViewScrollBars(bars, state, db);
   return true;
 }
 
